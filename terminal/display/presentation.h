@@ -1,0 +1,35 @@
+// How the screen model is shown and the keyboard read. The library calls a
+// presentation only through these few operations; the model itself does not
+// know how it is shown.
+#pragma once
+
+#include "display/key.h"
+
+namespace term {
+
+class ScreenModel;
+
+class Presentation {
+ public:
+  virtual ~Presentation() = default;
+
+  // Shows the whole model as it is now. Called whenever the run is about to
+  // wait for a key, so every operation's effect is visible before the user
+  // acts; a presentation sends only what changed since the last call.
+  virtual void present(const ScreenModel& model) = 0;
+
+  // Waits for one key. A presentation whose display went away (the terminal
+  // hung up, the window was closed) throws DisplayClosed.
+  virtual Key read_key() = 0;
+
+  virtual void beep() = 0;
+
+  // Before the last key wait of a fault report: a short pause, then every
+  // key typed so far is thrown away.
+  virtual void settle_and_discard_keys() = 0;
+
+  // Puts the display back as it was found. Safe to call more than once.
+  virtual void restore() = 0;
+};
+
+}  // namespace term

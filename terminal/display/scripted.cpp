@@ -1,0 +1,66 @@
+#include "display/scripted.h"
+
+namespace term {
+
+std::vector<Key> keys_for(std::string_view typed) {
+  std::vector<Key> keys;
+  keys.reserve(typed.size());
+  for (const char c : typed) {
+    switch (c) {
+      case '\r':
+      case '\n':
+        keys.push_back(Key::of(KeyCode::enter));
+        break;
+      case '\t':
+        keys.push_back(Key::of(KeyCode::tab));
+        break;
+      case '\b':
+        keys.push_back(Key::of(KeyCode::backspace));
+        break;
+      case '\x1b':
+        keys.push_back(Key::of(KeyCode::escape));
+        break;
+      case '\x03':
+        keys.push_back(Key::of(KeyCode::ctrl_c));
+        break;
+      default:
+        keys.push_back(Key::character(c));
+    }
+  }
+  return keys;
+}
+
+void ScriptedPresentation::present(const ScreenModel& model) {
+  ++presents_;
+  shown_ = model;
+  shown_.on_scroll_off = nullptr;
+}
+
+Key ScriptedPresentation::read_key() {
+  if (keys_.empty()) throw ScriptExhausted();
+  const Key key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+std::vector<std::string> ScriptedPresentation::transcript() const {
+  std::vector<std::string> lines = scrolled_off_;
+  for (int row = 1; row <= ScreenModel::rows; ++row) lines.push_back(shown_.row_line(row));
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+int run_scripted(ScriptedPresentation& display, const std::function<void()>& program,
+                 const RunSettings& settings) {
+  return run(
+      display,
+      [&] {
+        screen().on_scroll_off = [&display](const std::string& line) {
+          display.scrolled_off_.push_back(line);
+        };
+        program();
+      },
+      settings);
+}
+
+}  // namespace term

@@ -1,0 +1,71 @@
+// The scripted presentation: keys come from a list, the model stays open to
+// inspection, and the rows that scroll off the top are kept as a transcript.
+// Tests run whole programs on it.
+#pragma once
+
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <functional>
+
+#include "terminal.h"
+
+namespace term {
+
+// Raised when a program waits for a key that the script does not have.
+class ScriptExhausted : public std::runtime_error {
+ public:
+  ScriptExhausted() : std::runtime_error("the key script ran out") {}
+};
+
+// Keys for a typed text: printable characters as themselves, '\r' or '\n'
+// as Enter, '\t' as Tab, '\b' as Backspace, '\x1b' as Esc, '\x03' as Ctrl+C.
+std::vector<Key> keys_for(std::string_view typed);
+
+class ScriptedPresentation final : public Presentation {
+ public:
+  ScriptedPresentation() = default;
+  explicit ScriptedPresentation(const std::vector<Key>& keys) { add_keys(keys); }
+  explicit ScriptedPresentation(std::string_view typed) { add_keys(keys_for(typed)); }
+
+  void add_keys(const std::vector<Key>& keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
+
+  void present(const ScreenModel& model) override;
+  Key read_key() override;
+  void beep() override { ++beeps_; }
+  void settle_and_discard_keys() override { discarded_ += keys_.size(); keys_.clear(); }
+  void restore() override { ++restores_; }
+
+  // The last presented model (a copy, so it outlives the run).
+  const ScreenModel& shown() const { return shown_; }
+  // Every row that scrolled off the top, then the rows 1..25 of the last
+  // presented screen without trailing blanks: all the program printed.
+  std::vector<std::string> transcript() const;
+  const std::vector<std::string>& scrolled_off() const { return scrolled_off_; }
+
+  int beeps() const { return beeps_; }
+  int restores() const { return restores_; }
+  std::size_t keys_left() const { return keys_.size(); }
+  std::size_t keys_discarded() const { return discarded_; }
+  int presents() const { return presents_; }
+
+ private:
+  std::deque<Key> keys_;
+  ScreenModel shown_;
+  std::vector<std::string> scrolled_off_;
+  int beeps_ = 0;
+  int restores_ = 0;
+  int presents_ = 0;
+  std::size_t discarded_ = 0;
+  friend int run_scripted(ScriptedPresentation&, const std::function<void()>&,
+                          const RunSettings&);
+};
+
+// `run` on a scripted presentation, keeping every row that scrolls off.
+int run_scripted(ScriptedPresentation& display, const std::function<void()>& program,
+                 const RunSettings& settings = {});
+
+}  // namespace term

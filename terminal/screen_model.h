@@ -1,0 +1,117 @@
+// The screen model: the 80 x 25 text grid over the 640 x 350 canvas, the
+// cursor, the colour, and the pixels that were drawn. It holds the rules of
+// the screen (the character rule, the line end, scrolling of rows 1 to 24)
+// once; presentations only show it.
+//
+// Text and drawing share the canvas in this form: each cell keeps its
+// character and colour, and a layer of drawn pixels keeps, per pixel, either a
+// colour or `no_pixel`. Writing a character clears the layer inside its cell,
+// so the cell shows exactly the glyph on colour 0; a drawn pixel shows over
+// whatever the cell holds.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "print_rules.h"
+
+namespace term {
+
+struct Cell {
+  char ch = ' ';
+  std::uint8_t color = 0;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+// Where the line editor's cursor mark stands while a line is edited.
+struct CursorMark {
+  bool visible = false;
+  bool insert = false;  // insert mode shows another shape
+  int row = 1;
+  int col = 1;
+  friend bool operator==(const CursorMark&, const CursorMark&) = default;
+};
+
+class ScreenModel final : public LineTarget {
+ public:
+  static constexpr int rows = 25;
+  static constexpr int view_top = 1;
+  static constexpr int view_bottom = 24;
+  static constexpr int canvas_width = 640;
+  static constexpr int canvas_height = 350;
+  static constexpr int cell_width = 8;
+  static constexpr int cell_height = 14;
+  static constexpr std::uint8_t no_pixel = 0xFF;
+
+  ScreenModel();
+
+  // The graphics screen as set up at start-up: empty, cursor at 1,1, colour 15.
+  void reset();
+  // clear_screen: empties text and drawing, cursor to 1,1, colour kept.
+  void clear();
+
+  void set_color(int color) { color_ = color; }
+  int color() const { return color_; }
+  void locate(int row, int col) {
+    row_ = row;
+    col_ = col;
+  }
+  int cursor_row() const { return row_; }
+  int cursor_col() const { return col_; }  // 1..81
+
+  // LineTarget: the character rule and the line end of the screen.
+  int column() const override { return col_ - 1; }
+  void put(char c) override;
+  void line_end() override;
+
+  const Cell& cell(int row, int col) const { return cells_[index(row, col)]; }
+  // The 80 characters of a row, blanks included.
+  std::string row_text(int row) const;
+  // The row without its trailing blanks.
+  std::string row_line(int row) const;
+
+  std::uint8_t drawn_pixel(int x, int y) const { return pixels_[pixel_index(x, y)]; }
+  void draw_pixel(int x, int y, std::uint8_t color) { pixels_[pixel_index(x, y)] = color; }
+
+  // Writes a text on row 25 from column 1 without moving the cursor and
+  // blanks the rest of the row (the editor's function-key line).
+  void write_bottom_row(std::string_view text, int color);
+  bool function_key_line() const { return function_key_line_; }
+  void set_function_key_line(bool shown) { function_key_line_ = shown; }
+
+  CursorMark& cursor_mark() { return mark_; }
+  const CursorMark& cursor_mark() const { return mark_; }
+
+  // How many times rows 1 to 24 have scrolled since the model was made; a
+  // presentation scrolls what it shows by the difference.
+  std::uint64_t scroll_count() const { return scrolls_; }
+
+  // Called with the text of row 1 each time it scrolls off (tests keep a
+  // transcript this way).
+  std::function<void(const std::string&)> on_scroll_off;
+
+ private:
+  static std::size_t index(int row, int col) {
+    return static_cast<std::size_t>((row - 1) * width + (col - 1));
+  }
+  static std::size_t pixel_index(int x, int y) {
+    return static_cast<std::size_t>(y * canvas_width + x);
+  }
+  void write_cell(int row, int col, char c, int color);
+  void scroll_view();
+
+  std::vector<Cell> cells_;
+  std::vector<std::uint8_t> pixels_;
+  int row_ = 1;
+  int col_ = 1;
+  int color_ = 15;
+  bool function_key_line_ = false;
+  CursorMark mark_;
+  std::uint64_t scrolls_ = 0;
+};
+
+}  // namespace term

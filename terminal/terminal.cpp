@@ -1,0 +1,114 @@
+#include <string>
+
+#include "terminal.h"
+#include "terminal_record.h"
+
+namespace term {
+
+namespace {
+
+TerminalRecord*& current() {
+  static TerminalRecord* the_record = nullptr;
+  return the_record;
+}
+
+void print_report_line(std::string_view text) {
+  for (const char c : text) record().screen.put(c);
+}
+
+// The end of a run stopped by a fault or Ctrl+C: the key wait that lets the
+// user read the report before the display goes back.
+void final_key_wait() {
+  auto& r = record();
+  r.screen.cursor_mark().visible = false;
+  r.display->present(r.screen);
+  r.display->settle_and_discard_keys();
+  r.display->read_key();
+}
+
+}  // namespace
+
+TerminalRecord& record() { return *current(); }
+ScreenModel& screen() { return record().screen; }
+
+Key wait_key() {
+  auto& r = record();
+  r.display->present(r.screen);
+  return r.display->read_key();
+}
+
+void set_graphics_screen() { record().screen.reset(); }
+
+void clear_screen() { record().screen.clear(); }
+
+void set_color(int color, std::source_location where) {
+  if (color < 0 || color > 15) raise_fault("Illegal function call", where);
+  record().screen.set_color(color);
+}
+
+void locate(int row, int col, std::source_location where) {
+  if (row < 1 || row > ScreenModel::rows || col < 1 || col > ScreenModel::width) {
+    raise_fault("Illegal function call", where);
+  }
+  record().screen.locate(row, col);
+}
+
+void print_text(std::string_view text, LineEnd end) {
+  auto& s = record().screen;
+  print_item(s, text);
+  if (end) s.line_end();
+}
+
+void print_number(Single value, LineEnd end) { print_text(format_number(value), end); }
+
+void tab_to(int n) { term::tab_to(record().screen, n); }
+
+void end_program() { throw ProgramEnd{}; }
+
+int run(Presentation& display, const std::function<void()>& program,
+        const RunSettings& settings) {
+  TerminalRecord the_record;
+  the_record.display = &display;
+  the_record.settings = settings;
+  TerminalRecord* const outer = current();
+  current() = &the_record;
+  struct Restore {
+    Presentation& display;
+    TerminalRecord* outer;
+    ~Restore() {
+      display.restore();
+      current() = outer;
+    }
+  } restore{display, outer};
+
+  try {
+    try {
+      program();
+    } catch (const ProgramEnd&) {
+    }
+    display.present(record().screen);
+    return 0;
+  } catch (const DisplayClosed& closed) {
+    return closed.status;
+  } catch (const Break&) {
+    // "*Break*" already stands right after the edited text.
+    auto& s = record().screen;
+    s.line_end();
+    print_report_line("Hit any key to return to system");
+  } catch (const Fault& fault) {
+    auto& s = record().screen;
+    s.line_end();
+    print_report_line(std::string(fault.what()) + " in " + fault.locator());
+    s.line_end();
+    s.line_end();
+    print_report_line("Hit any key to return to system");
+  }
+  try {
+    final_key_wait();
+  } catch (const DisplayClosed&) {
+    // Nobody is left to read the report.
+  }
+  return 1;
+}
+
+}  // namespace term

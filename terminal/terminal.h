@@ -1,0 +1,69 @@
+// The terminal services both programs call: the text screen, the number
+// format, line input, drawing and the printer. They work on one terminal
+// record that lives for the whole run; `run` sets it up with a presentation
+// and ends the run however the program stops.
+//
+// Faults ("Illegal function call", "Overflow", "Division by zero", the
+// printer's faults) and Ctrl+C end the run through the fault report; nothing
+// here returns an error code.
+#pragma once
+
+#include <functional>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+#include "arith.h"
+#include "display/presentation.h"
+#include "fault.h"
+#include "number_format.h"
+#include "screen_model.h"
+
+namespace term {
+
+enum LineEnd : bool { no_line_end = false, line_end = true };
+
+// Names the printer as the target of one print operation.
+struct PrinterTarget {};
+inline constexpr PrinterTarget printer{};
+
+// --- screen (80 x 25 text over a 640 x 350 canvas) ---
+void set_graphics_screen();
+void clear_screen();
+void set_color(int color, std::source_location where = std::source_location::current());
+void locate(int row, int col, std::source_location where = std::source_location::current());
+void print_text(std::string_view text, LineEnd end = no_line_end);
+void print_number(Single value, LineEnd end = no_line_end);
+void tab_to(int n);
+
+// --- printer (a second print target with its own column) ---
+void print_text(PrinterTarget, std::string_view text, LineEnd end = no_line_end);
+void print_number(PrinterTarget, Single value, LineEnd end = no_line_end);
+void tab_to(PrinterTarget, int n);
+
+// --- keyboard line input ---
+// "? ", one edited line, converted; asks again with "Redo from start" until
+// the line is acceptable.
+Single input_number();
+std::string input_text();
+
+// --- end of the run ---
+[[noreturn]] void end_program();
+
+// --- hosting ---
+// Runs a program on a presentation: the terminal record is made afresh, the
+// program runs until end_program, a fault, Ctrl+C or the display going away,
+// the fault report is shown where one is due, and the presentation is
+// restored. Returns the process exit status.
+struct RunSettings {
+  // The device that stands for the first parallel printer; empty means the
+  // host's first line-printer device.
+  std::string printer_device;
+};
+int run(Presentation& display, const std::function<void()>& program,
+        const RunSettings& settings = {});
+
+// The screen model of the run in progress (for presentations and tests).
+ScreenModel& screen();
+
+}  // namespace term
