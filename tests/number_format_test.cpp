@@ -1,0 +1,127 @@
+#include "number_format.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+namespace {
+
+using term::format_number;
+using term::Single;
+
+struct FormatCase {
+  Single value;
+  const char* text;
+};
+
+void PrintTo(const FormatCase& c, std::ostream* os) {
+  *os << c.value << " -> \"" << c.text << '"';
+}
+
+class FormatTable : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatTable, GivesTheText) {
+  EXPECT_EQ(format_number(GetParam().value), GetParam().text) << "value " << GetParam().value;
+}
+
+TEST_P(FormatTable, NegatedValueDiffersOnlyInTheSignPosition) {
+  const Single value = GetParam().value;
+  if (value == 0) GTEST_SKIP() << "zero has no negative text";
+  std::string negated = format_number(-value);
+  const std::string positive = format_number(value);
+  EXPECT_EQ(std::string(1, value > 0 ? '-' : ' ') + positive.substr(1), negated);
+}
+
+// The worked examples of the format.
+INSTANTIATE_TEST_SUITE_P(
+    WorkedExamples, FormatTable,
+    testing::Values(
+        FormatCase{0.0f, " 0 "}, FormatCase{1.0f, " 1 "}, FormatCase{-1.0f, "-1 "},
+        FormatCase{0.5f, " .5 "}, FormatCase{-0.25f, "-.25 "}, FormatCase{2.5f, " 2.5 "},
+        FormatCase{10.0f, " 10 "}, FormatCase{1600.0f, " 1600 "}, FormatCase{250000.0f, " 250000 "},
+        FormatCase{1234567.0f, " 1234567 "}, FormatCase{9999999.0f, " 9999999 "},
+        FormatCase{12345678.0f, " 1.234568E+07 "}, FormatCase{12345675.0f, " 1.234568E+07 "},
+        FormatCase{12345665.0f, " 1.234567E+07 "}, FormatCase{10000000.0f, " 1E+07 "},
+        FormatCase{16777217.0f, " 1.677722E+07 "}, FormatCase{1234567.8f, " 1234568 "},
+        FormatCase{123456.7f, " 123456.7 "}, FormatCase{99999.99f, " 99999.99 "},
+        FormatCase{1234.5678f, " 1234.568 "}, FormatCase{123.456f, " 123.456 "},
+        FormatCase{3.14159265f, " 3.141593 "}, FormatCase{0.1f, " .1 "},
+        FormatCase{0.158f, " .158 "}, FormatCase{0.05f, " .05 "}, FormatCase{0.001f, " .001 "},
+        FormatCase{1.0f / 3.0f, " .3333333 "}, FormatCase{2.0f / 3.0f, " .6666667 "},
+        FormatCase{-2.0f / 3.0f, "-.6666667 "}, FormatCase{0.99999996f, " .9999999 "},
+        FormatCase{0.1234567f, " .1234567 "}, FormatCase{0.0000123f, " .0000123 "},
+        FormatCase{1e-7f, " .0000001 "}, FormatCase{1.5e-7f, " 1.5E-07 "},
+        FormatCase{0.01234567f, " 1.234567E-02 "}, FormatCase{1e-8f, " 1E-08 "},
+        FormatCase{1e38f, " 1E+38 "}, FormatCase{-1e-20f, "-1E-20 "}));
+
+// Boundaries of the rounding and of the two forms.
+INSTANTIATE_TEST_SUITE_P(Boundaries, FormatTable,
+                         testing::Values(
+                             // 9999999.5 is stored as 10000000.
+                             FormatCase{9999999.5f, " 1E+07 "},
+                             // The carry out of .09999999|77... moves the digits one decade up.
+                             FormatCase{0.099999998f, " .1 "},
+                             // Largest whole number and smallest fraction of the fixed form.
+                             FormatCase{1200000.0f, " 1200000 "}, FormatCase{1.2e-6f, " .0000012 "},
+                             FormatCase{1.2e-7f, " 1.2E-07 "}, FormatCase{1e-6f, " .000001 "},
+                             // Ten fixed digits would be needed: exponent form.
+                             FormatCase{123456780.0f, " 1.234568E+08 "},
+                             FormatCase{std::numeric_limits<Single>::max(), " 3.402823E+38 "},
+                             FormatCase{std::numeric_limits<Single>::min(), " 1.175494E-38 "},
+                             FormatCase{std::numeric_limits<Single>::denorm_min(),
+                                        " 1.401298E-45 "}));
+
+TEST(FormatNumber, NegativeZeroHasNoSign) {
+  EXPECT_EQ(format_number(-0.0f), " 0 ");
+}
+
+// A value whose magnitude D x 10^x is read back from the text.
+double read_back(const std::string& text) {
+  std::string number = text.substr(1, text.size() - 2);
+  if (number.front() == '.') number.insert(0, "0");
+  const double magnitude = std::strtod(number.c_str(), nullptr);
+  return text.front() == '-' ? -magnitude : magnitude;
+}
+
+// Over a spread of bit patterns across the whole finite range: the text has
+// the sign position, the trailing blank and the form's length limit; it holds
+// at most seven significant digits without trailing zeros and reads back
+// within half a unit of its seventh digit.
+TEST(FormatNumber, EveryFiniteValueReadsBackWithinHalfAUnitOfTheSeventhDigit) {
+  const std::uint32_t top = std::bit_cast<std::uint32_t>(std::numeric_limits<Single>::max());
+  for (std::uint32_t bits = 1; bits <= top; bits += 104729) {
+    for (const Single value : {std::bit_cast<Single>(bits), -std::bit_cast<Single>(bits)}) {
+      const std::string text = format_number(value);
+      SCOPED_TRACE(text);
+      ASSERT_GE(text.size(), 3u);
+      EXPECT_EQ(text.front(), value < 0 ? '-' : ' ');
+      EXPECT_EQ(text.back(), ' ');
+      const bool exponent = text.find('E') != std::string::npos;
+      EXPECT_LE(text.size(), exponent ? 14u : 10u);
+
+      const std::string mantissa = text.substr(1, text.find_first_of("E ", 1) - 1);
+      std::string digits;
+      for (const char c : mantissa)
+        if (c != '.') digits += c;
+      digits.erase(0, digits.find_first_not_of('0'));
+      digits.erase(digits.find_last_not_of('0') + 1);
+      EXPECT_LE(digits.size(), 7u);
+      // Zeros at the end only stand for the places before the point.
+      if (exponent || mantissa.find('.') != std::string::npos) {
+        EXPECT_NE(mantissa.back(), '0');
+        EXPECT_NE(mantissa.back(), '.');
+      }
+
+      const double exact = value;
+      const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(exact))) - 6);
+      EXPECT_LE(std::fabs(read_back(text) - exact), unit * (0.5 + 1e-9));
+    }
+  }
+}
+
+}  // namespace
