@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Overflow, NumberLineTable,
     testing::Values(NumberCase{"1E39", overflow}, NumberCase{"-1E39", overflow},
-                    NumberCase{"3.5e38", overflow}, NumberCase{"1E99999999999999999999", overflow},
+                    NumberCase{"3.5e38", overflow}, NumberCase{"1E9223372036854775808", overflow},
                     NumberCase{"340282357000000000000000000000000000000", overflow},
                     NumberCase{"&H" + std::string(32, 'F'), overflow},
                     NumberCase{"&O" + std::string(43, '7'), overflow}));

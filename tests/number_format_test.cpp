@@ -29,12 +29,13 @@ TEST_P(FormatTable, GivesTheText) {
   EXPECT_EQ(format_number(GetParam().value), GetParam().text) << "value " << GetParam().value;
 }
 
+// Zero, also with the sign bit set, keeps its blank sign position.
 TEST_P(FormatTable, NegatedValueDiffersOnlyInTheSignPosition) {
   const Single value = GetParam().value;
-  if (value == 0) GTEST_SKIP() << "zero has no negative text";
-  std::string negated = format_number(-value);
   const std::string positive = format_number(value);
-  EXPECT_EQ(std::string(1, value > 0 ? '-' : ' ') + positive.substr(1), negated);
+  const std::string expected =
+      value == 0 ? positive : std::string(1, value > 0 ? '-' : ' ') + positive.substr(1);
+  EXPECT_EQ(format_number(-value), expected);
 }
 
 // The worked examples of the format.
@@ -60,27 +61,23 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{1e38f, " 1E+38 "}, FormatCase{-1e-20f, "-1E-20 "}));
 
 // Boundaries of the rounding and of the two forms.
-INSTANTIATE_TEST_SUITE_P(Boundaries, FormatTable,
-                         testing::Values(
-                             // 9999999.5 is stored as 10000000.
-                             FormatCase{9999999.5f, " 1E+07 "},
-                             // The carry out of .09999999|77... moves the digits one decade up.
-                             FormatCase{0.099999998f, " .1 "},
-                             // Largest whole number and smallest fraction of the fixed form.
-                             FormatCase{1200000.0f, " 1200000 "}, FormatCase{1.2e-6f, " .0000012 "},
-                             FormatCase{1.2e-7f, " 1.2E-07 "}, FormatCase{1e-6f, " .000001 "},
-                             // Ten fixed digits would be needed: exponent form.
-                             FormatCase{123456780.0f, " 1.234568E+08 "},
-                             FormatCase{std::numeric_limits<Single>::max(), " 3.402823E+38 "},
-                             FormatCase{std::numeric_limits<Single>::min(), " 1.175494E-38 "},
-                             FormatCase{std::numeric_limits<Single>::denorm_min(),
-                                        " 1.401298E-45 "}));
+INSTANTIATE_TEST_SUITE_P(
+    Boundaries, FormatTable,
+    testing::Values(FormatCase{-0.0f, " 0 "},
+                    // 9999999.5 is stored as 10000000.
+                    FormatCase{9999999.5f, " 1E+07 "},
+                    // The carry out of .09999999|77... moves the digits one decade up.
+                    FormatCase{0.099999998f, " .1 "},
+                    // Seven places before the point, or a last digit at the seventh place
+                    // after it, still fit the fixed form; one place further does not.
+                    FormatCase{1200000.0f, " 1200000 "}, FormatCase{12000000.0f, " 1.2E+07 "},
+                    FormatCase{1.2e-6f, " .0000012 "}, FormatCase{1.2e-7f, " 1.2E-07 "},
+                    // The extremes of the range.
+                    FormatCase{std::numeric_limits<Single>::max(), " 3.402823E+38 "},
+                    FormatCase{std::numeric_limits<Single>::min(), " 1.175494E-38 "},
+                    FormatCase{std::numeric_limits<Single>::denorm_min(), " 1.401298E-45 "}));
 
-TEST(FormatNumber, NegativeZeroHasNoSign) {
-  EXPECT_EQ(format_number(-0.0f), " 0 ");
-}
-
-// A value whose magnitude D x 10^x is read back from the text.
+// The number a text stands for.
 double read_back(const std::string& text) {
   std::string number = text.substr(1, text.size() - 2);
   if (number.front() == '.') number.insert(0, "0");
@@ -90,7 +87,7 @@ double read_back(const std::string& text) {
 
 // Over a spread of bit patterns across the whole finite range: the text has
 // the sign position, the trailing blank and the form's length limit; it holds
-// at most seven significant digits without trailing zeros and reads back
+// at most seven significant digits, no leading or trailing zeros, and reads back
 // within half a unit of its seventh digit.
 TEST(FormatNumber, EveryFiniteValueReadsBackWithinHalfAUnitOfTheSeventhDigit) {
   const std::uint32_t top = std::bit_cast<std::uint32_t>(std::numeric_limits<Single>::max());
@@ -105,6 +102,7 @@ TEST(FormatNumber, EveryFiniteValueReadsBackWithinHalfAUnitOfTheSeventhDigit) {
       EXPECT_LE(text.size(), exponent ? 14u : 10u);
 
       const std::string mantissa = text.substr(1, text.find_first_of("E ", 1) - 1);
+      EXPECT_NE(mantissa.front(), '0');  // no zero before the point
       std::string digits;
       for (const char c : mantissa)
         if (c != '.') digits += c;

@@ -1,0 +1,194 @@
+// The rules of the text screen: characters, line ends, the item rule, the
+// tabulation rule, scrolling of rows 1 to 24, and bad arguments.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "display/scripted.h"
+#include "terminal.h"
+
+namespace term {
+namespace {
+
+// A fresh graphics screen to print on, as a program sees it after start-up.
+class Screen : public testing::Test {
+ protected:
+  void SetUp() override { model.reset(); }
+  ScreenModel model;
+};
+
+TEST_F(Screen, EightyCharactersAndALineEndFillExactlyOneRow) {
+  print_item(model, std::string(80, 'x'));
+  EXPECT_EQ(model.cursor_col(), 81);
+  EXPECT_EQ(model.cursor_row(), 1);
+  model.line_end();
+  EXPECT_EQ(model.cursor_row(), 2);
+  EXPECT_EQ(model.cursor_col(), 1);
+}
+
+TEST_F(Screen, TheEightyFirstCharacterGoesToTheNextRow) {
+  print_item(model, std::string(80, 'x') + "y");
+  EXPECT_EQ(model.cell(2, 1).ch, 'y');
+  EXPECT_EQ(model.cursor_row(), 2);
+  EXPECT_EQ(model.cursor_col(), 2);
+}
+
+struct ItemCase {
+  int column;
+  std::string item;
+  int row_after, col_of_first;
+};
+
+class ItemRule : public Screen, public testing::WithParamInterface<ItemCase> {};
+
+TEST_P(ItemRule, AnItemThatDoesNotFitStartsANewLine) {
+  const ItemCase& c = GetParam();
+  model.locate(3, c.column);
+  print_item(model, c.item);
+  const int first_col = c.col_of_first;
+  EXPECT_EQ(model.cell(c.row_after, first_col).ch, c.item.front());
+  EXPECT_EQ(model.cursor_row(), c.row_after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ItemRule,
+    testing::Values(ItemCase{75, "abcdef", 3, 75},        // room 6: fits
+                    ItemCase{76, "abcdefg", 4, 1},        // room 5: next row
+                    ItemCase{74, " 123.5 ", 3, 74},       // a number counts its blanks: 7 in 7
+                    ItemCase{75, " 123.5 ", 4, 1},        // 7 in 6
+                    ItemCase{1, std::string(100, 'z'), 4, 1}));  // longer than a line: wraps
+
+TEST_F(Screen, AnEmptyItemNeverMovesTheCursor) {
+  print_item(model, std::string(80, 'x'));
+  print_item(model, "");
+  EXPECT_EQ(model.cursor_col(), 81);
+  EXPECT_EQ(model.cursor_row(), 1);
+}
+
+struct TabCase {
+  int from_col, n;
+  int row_after, col_after;
+  int blanks;
+};
+
+class TabRule : public Screen, public testing::WithParamInterface<TabCase> {};
+
+TEST_P(TabRule, MovesRightOrToANewLine) {
+  const TabCase& c = GetParam();
+  model.locate(5, 1);
+  print_item(model, std::string(static_cast<std::size_t>(c.from_col - 1), '#'));
+  tab_to(model, c.n);
+  EXPECT_EQ(model.cursor_row(), c.row_after);
+  EXPECT_EQ(model.cursor_col(), c.col_after);
+  // The blanks are written cells: they carry the colour in force.
+  int written = 0;
+  for (int col = 1; col < c.col_after; ++col) written += model.cell(c.row_after, col).color != 0;
+  const int hashes = c.row_after == 5 ? c.from_col - 1 : 0;
+  EXPECT_EQ(written - hashes, c.blanks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TabRule,
+                         testing::Values(TabCase{4, 10, 5, 10, 6}, TabCase{12, 10, 6, 10, 9},
+                                         TabCase{10, 10, 5, 10, 0}, TabCase{1, 0, 5, 1, 0},
+                                         TabCase{2, 0, 6, 1, 0}, TabCase{1, 85, 5, 5, 4},
+                                         TabCase{81, 5, 6, 5, 4}));
+
+TEST_F(Screen, ALineEndOnRow25ScrollsTheViewAndContinuesOnRow24) {
+  model.locate(1, 1);
+  print_item(model, "top");
+  model.locate(2, 1);
+  print_item(model, "second");
+  model.locate(25, 1);
+  print_item(model, "bottom");
+  model.line_end();
+  EXPECT_EQ(model.cursor_row(), 24);
+  EXPECT_EQ(model.cursor_col(), 1);
+  EXPECT_EQ(model.row_line(25), "bottom");
+  EXPECT_EQ(model.row_line(1), "second");
+  EXPECT_EQ(model.scroll_count(), 1U);
+}
+
+TEST_F(Screen, ScrollingMovesRowsOneToTwentyFourWithTheirPixels) {
+  std::vector<std::string> gone;
+  model.on_scroll_off = [&](const std::string& line) { gone.push_back(line); };
+  model.locate(25, 1);
+  print_item(model, "status");
+  model.draw_pixel(3, 14 * 5 + 2, 4);    // row 6
+  model.draw_pixel(3, 14 * 24 + 1, 4);   // row 25
+  model.locate(1, 1);
+  print_item(model, "first");
+  model.locate(24, 1);
+  print_item(model, "last");
+  model.line_end();
+  EXPECT_EQ(gone, std::vector<std::string>{"first"});
+  EXPECT_EQ(model.row_line(23), "last");
+  EXPECT_EQ(model.row_line(24), "");
+  EXPECT_EQ(model.row_line(25), "status");
+  EXPECT_EQ(model.drawn_pixel(3, 14 * 4 + 2), 4);
+  EXPECT_EQ(model.drawn_pixel(3, 14 * 5 + 2), ScreenModel::no_pixel);
+  EXPECT_EQ(model.drawn_pixel(3, 14 * 24 + 1), 4);
+}
+
+TEST_F(Screen, WritingACellBlanksTheDrawingInsideItOnly) {
+  model.draw_pixel(8, 14, 2);   // inside cell row 2, col 2
+  model.draw_pixel(16, 14, 2);  // cell row 2, col 3
+  model.locate(2, 1);
+  print_item(model, "ab");
+  EXPECT_EQ(model.drawn_pixel(8, 14), ScreenModel::no_pixel);
+  EXPECT_EQ(model.drawn_pixel(16, 14), 2);
+  tab_to(model, 4);
+  EXPECT_EQ(model.drawn_pixel(16, 14), ScreenModel::no_pixel);
+}
+
+TEST_F(Screen, ClearEmptiesEverythingAndKeepsTheColour) {
+  model.set_color(4);
+  model.locate(10, 10);
+  print_item(model, "text");
+  model.draw_pixel(1, 1, 3);
+  model.clear();
+  EXPECT_EQ(model.row_line(10), "");
+  EXPECT_EQ(model.drawn_pixel(1, 1), ScreenModel::no_pixel);
+  EXPECT_EQ(model.cursor_row(), 1);
+  EXPECT_EQ(model.cursor_col(), 1);
+  EXPECT_EQ(model.color(), 4);
+}
+
+struct BadArgument {
+  const char* name;
+  std::function<void()> call;
+};
+
+class IllegalFunctionCall : public testing::TestWithParam<BadArgument> {};
+
+TEST_P(IllegalFunctionCall, EndsTheRunWithTheReport) {
+  ScriptedPresentation display(keys_for(" "));
+  const int status = run_scripted(display, [&] {
+    set_graphics_screen();
+    print_text("before", line_end);
+    GetParam().call();
+    print_text("not reached", line_end);
+  });
+  EXPECT_EQ(status, 1);
+  const auto lines = display.transcript();
+  ASSERT_EQ(lines.size(), 5U);
+  EXPECT_EQ(lines[0], "before");
+  EXPECT_EQ(lines[1], "");  // the cursor's row; the report begins below it
+  EXPECT_TRUE(lines[2].starts_with("Illegal function call in screen_model_test.cpp:"))
+      << lines[2];
+  EXPECT_EQ(lines[3], "");
+  EXPECT_EQ(lines[4], "Hit any key to return to system");
+  EXPECT_EQ(display.keys_left(), 0U);
+  EXPECT_EQ(display.restores(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IllegalFunctionCall,
+    testing::Values(BadArgument{"Row0", [] { locate(0, 5); }},
+                    BadArgument{"Row26", [] { locate(26, 1); }},
+                    BadArgument{"Col81", [] { locate(1, 81); }},
+                    BadArgument{"Colour16", [] { set_color(16); }},
+                    BadArgument{"ColourNegative", [] { set_color(-1); }}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+}  // namespace
+}  // namespace term

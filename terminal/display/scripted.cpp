@@ -43,6 +43,13 @@ Key ScriptedPresentation::read_key() {
   return key;
 }
 
+void ScriptedPresentation::settle_and_discard_keys() {
+  while (keys_.size() > 1) {
+    keys_.pop_front();
+    ++discarded_;
+  }
+}
+
 std::vector<std::string> ScriptedPresentation::transcript() const {
   std::vector<std::string> lines = scrolled_off_;
   for (int row = 1; row <= ScreenModel::rows; ++row) lines.push_back(shown_.row_line(row));

@@ -36,7 +36,9 @@ class ScriptedPresentation final : public Presentation {
   void present(const ScreenModel& model) override;
   Key read_key() override;
   void beep() override { ++beeps_; }
-  void settle_and_discard_keys() override { discarded_ += keys_.size(); keys_.clear(); }
+  // The script's last key stands for the one pressed after the report
+  // appeared; every key before it counts as typed ahead and is thrown away.
+  void settle_and_discard_keys() override;
   void restore() override { ++restores_; }
 
   // The last presented model (a copy, so it outlives the run).

@@ -1,0 +1,600 @@
+// Every byte sequence this file sends to the terminal:
+//
+//   ESC [ ? 1049 h        enter the alternate screen
+//   ESC [ ? 1049 l        leave the alternate screen
+//   ESC [ ? 7 l           auto-wrap off (a cell in column 80 never wraps or scrolls)
+//   ESC [ ? 7 h           auto-wrap on again
+//   ESC [ ? 25 l          hide the cursor
+//   ESC [ ? 25 h          show the cursor
+//   ESC [ 4 SP q          underline cursor (overwrite mode)
+//   ESC [ 2 SP q          block cursor (insert mode)
+//   ESC [ 0 SP q          the terminal's own cursor shape
+//   ESC [ 1 ; 24 r        scroll region rows 1..24
+//   ESC [ r               scroll region the whole screen
+//   ESC [ 2 J             erase the screen (in the black background)
+//   ESC [ row H           cursor to column 1 of a row
+//   ESC [ row ; col H     cursor to a cell
+//   ESC [ 38;2;r;g;b m    foreground colour, 24-bit
+//   ESC [ 48;2;0;0;0 m    black background, 24-bit
+//   ESC [ 30..37 m        foreground colour, standard colours 0..7
+//   ESC [ 90..97 m        foreground colour, bright colours 8..15
+//   ESC [ 40 m            black background, standard colours
+//   ESC [ 0 m             default colours
+//   LF                    with the cursor on row 24: scroll rows 1..24 up one row
+//   BEL                   the beep
+//   printable ASCII, and UTF-8 for characters outside it
+
+#include "display/ansi_terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <stdexcept>
+#include <string_view>
+#include <system_error>
+
+#include "fault.h"
+
+namespace term {
+
+namespace {
+
+constexpr std::string_view restore_sequence =
+    "\x1b[r\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h\x1b[?1049l";
+constexpr std::string_view enter_sequence = "\x1b[?1049h\x1b[?7l";
+
+constexpr int escape_wait_ms = 50;
+constexpr long settle_ms = 300;
+constexpr int closed_status = 129;
+
+// The EGA default palette: red, green and blue levels 0..3 per colour.
+constexpr std::array<std::array<int, 3>, 16> ega_levels = {{
+    {0, 0, 0}, {0, 0, 2}, {0, 2, 0}, {0, 2, 2},
+    {2, 0, 0}, {2, 0, 2}, {2, 1, 0}, {2, 2, 2},
+    {1, 1, 1}, {1, 1, 3}, {1, 3, 1}, {1, 3, 3},
+    {3, 1, 1}, {3, 1, 3}, {3, 3, 1}, {3, 3, 3},
+}};
+constexpr std::array<int, 4> level_value = {0x00, 0x55, 0xAA, 0xFF};
+
+// The standard colours number red 1, green 2, blue 4; EGA numbers blue 1,
+// green 2, red 4.
+int standard_sgr(std::uint8_t color) {
+  const int rgb = ((color & 1) << 2) | (color & 2) | ((color & 4) >> 2);
+  return (color >= 8 ? 90 : 30) + rgb;
+}
+
+bool write_all(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+void append_int(std::string& out, int value) { out += std::to_string(value); }
+
+void append_utf8(std::string& out, char32_t c) {
+  const auto byte = [](char32_t v) { return static_cast<char>(static_cast<unsigned char>(v)); };
+  if (c < 0x80) {
+    out += byte(c);
+  } else if (c < 0x800) {
+    out += byte(0xC0 | (c >> 6));
+    out += byte(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += byte(0xE0 | (c >> 12));
+    out += byte(0x80 | ((c >> 6) & 0x3F));
+    out += byte(0x80 | (c & 0x3F));
+  } else {
+    out += byte(0xF0 | (c >> 18));
+    out += byte(0x80 | ((c >> 12) & 0x3F));
+    out += byte(0x80 | ((c >> 6) & 0x3F));
+    out += byte(0x80 | (c & 0x3F));
+  }
+}
+
+// --- signals ---
+//
+// A signal handler cannot reach the presentation object, so what the
+// handlers need lives here, set up before they are installed: the terminal,
+// its original settings and the write end of the self-pipe that wakes
+// read_key. Only one presentation handles signals at a time.
+
+struct SignalShared {
+  std::atomic<int> tty{-1};
+  std::atomic<int> wake{-1};
+  std::atomic<bool> active{false};
+  termios saved{};
+  volatile std::sig_atomic_t resized = 0;
+  volatile std::sig_atomic_t continued = 0;
+};
+SignalShared shared;
+
+constexpr std::array<int, 9> terminating_signals = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGSEGV,
+                                                    SIGBUS,  SIGFPE, SIGILL, SIGABRT};
+constexpr std::array<int, 3> event_signals = {SIGTSTP, SIGCONT, SIGWINCH};
+constexpr std::size_t handled_count = terminating_signals.size() + event_signals.size();
+
+struct PreviousActions {
+  std::array<int, handled_count> signal{};
+  std::array<struct sigaction, handled_count> action{};
+  std::array<bool, handled_count> replaced{};
+};
+PreviousActions previous;
+
+void restore_from_handler() {
+  if (!shared.active.load()) return;
+  const int fd = shared.tty.load();
+  if (fd < 0) return;
+  // Short writes and errors are let go: the terminal may be gone already.
+  [[maybe_unused]] const ssize_t n =
+      ::write(fd, restore_sequence.data(), restore_sequence.size());
+  ::tcsetattr(fd, TCSANOW, &shared.saved);
+}
+
+void set_default(int sig) {
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  ::sigaction(sig, &dfl, nullptr);
+}
+
+void wake_reader() {
+  const int fd = shared.wake.load();
+  if (fd < 0) return;
+  const char byte = 0;
+  [[maybe_unused]] const ssize_t n = ::write(fd, &byte, 1);
+}
+
+extern "C" void on_terminating_signal(int sig) {
+  const int saved_errno = errno;
+  restore_from_handler();
+  // Die of the signal as without the handler: it is blocked until the
+  // handler returns and is then taken with the default action (a crash
+  // signal also comes back from the faulting instruction).
+  set_default(sig);
+  ::raise(sig);
+  errno = saved_errno;
+}
+
+void install(int sig, void (*handler)(int), int flags);
+
+extern "C" void on_stop_signal(int sig) {
+  const int saved_errno = errno;
+  restore_from_handler();
+  set_default(sig);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, sig);
+  ::raise(sig);
+  ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);  // the stop happens here
+  // Running again; SIGCONT has told read_key to come back to the screen.
+  install(sig, on_stop_signal, SA_RESTART);
+  errno = saved_errno;
+}
+
+extern "C" void on_event_signal(int sig) {
+  const int saved_errno = errno;
+  if (sig == SIGCONT) {
+    shared.continued = 1;
+  } else {
+    shared.resized = 1;
+  }
+  wake_reader();
+  errno = saved_errno;
+}
+
+void install(int sig, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(sig, &action, nullptr);
+}
+
+void install_handlers() {
+  std::size_t i = 0;
+  const auto take_over = [&](int sig, void (*handler)(int), int flags) {
+    previous.signal[i] = sig;
+    ::sigaction(sig, nullptr, &previous.action[i]);
+    // A signal the process was started to ignore (nohup) stays ignored.
+    previous.replaced[i] = previous.action[i].sa_handler != SIG_IGN;
+    if (previous.replaced[i]) install(sig, handler, flags);
+    ++i;
+  };
+  for (const int sig : terminating_signals) take_over(sig, on_terminating_signal, 0);
+  take_over(SIGTSTP, on_stop_signal, SA_RESTART);
+  take_over(SIGCONT, on_event_signal, SA_RESTART);
+  take_over(SIGWINCH, on_event_signal, SA_RESTART);
+}
+
+void uninstall_handlers() {
+  for (std::size_t i = 0; i < handled_count; ++i) {
+    if (previous.replaced[i]) ::sigaction(previous.signal[i], &previous.action[i], nullptr);
+    previous.replaced[i] = false;
+  }
+}
+
+sigset_t handled_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int sig : terminating_signals) sigaddset(&set, sig);
+  for (const int sig : event_signals) sigaddset(&set, sig);
+  return set;
+}
+
+[[noreturn]] void throw_errno(const char* what) {
+  throw std::system_error(errno, std::generic_category(), what);
+}
+
+int open_controlling_terminal() {
+  const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) throw_errno("cannot open the controlling terminal");
+  return fd;
+}
+
+}  // namespace
+
+ShownCell shown_cell(const ScreenModel& model, int row, int col) {
+  const Cell& cell = model.cell(row, col);
+  if (cell.ch == ' ') return ShownCell{};
+  const auto byte = static_cast<unsigned char>(cell.ch);
+  const char32_t glyph = byte >= 0x21 && byte <= 0x7E ? char32_t{byte} : U'?';
+  return ShownCell{glyph, static_cast<std::uint8_t>(cell.color & 0x0F)};
+}
+
+AnsiTerminalOptions AnsiTerminalOptions::from_environment() {
+  AnsiTerminalOptions options;
+  const char* colorterm = std::getenv("COLORTERM");
+  const std::string_view value = colorterm != nullptr ? colorterm : "";
+  options.truecolor = value == "truecolor" || value == "24bit";
+  return options;
+}
+
+AnsiTerminal::AnsiTerminal()
+    : AnsiTerminal(open_controlling_terminal(), AnsiTerminalOptions::from_environment()) {}
+
+AnsiTerminal::AnsiTerminal(int tty_fd, const AnsiTerminalOptions& options)
+    : fd_(tty_fd),
+      options_(options),
+      wanted_(static_cast<std::size_t>(cells)),
+      shown_(static_cast<std::size_t>(cells)) {
+  try {
+    start();
+  } catch (...) {
+    if (wake_read_ >= 0) ::close(wake_read_);
+    if (wake_write_ >= 0) ::close(wake_write_);
+    ::close(fd_);
+    throw;
+  }
+}
+
+void AnsiTerminal::start() {
+  if (::tcgetattr(fd_, &saved_) != 0) throw_errno("not a terminal");
+  raw_ = saved_;
+  // Raw input: bytes as typed, Ctrl+C and Ctrl+Z as keys, CR not turned into
+  // LF; output exactly as sent.
+  raw_.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                         ICRNL | IXON);
+  raw_.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw_.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw_.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  raw_.c_cflag |= CS8;
+  raw_.c_cc[VMIN] = 1;
+  raw_.c_cc[VTIME] = 0;
+
+  int wake[2];
+  if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) throw_errno("pipe");
+  wake_read_ = wake[0];
+  wake_write_ = wake[1];
+
+  if (options_.handle_signals) {
+    if (shared.active.load()) throw std::logic_error("a terminal presentation is already active");
+    shared.saved = saved_;
+    shared.tty = fd_;
+    shared.wake = wake_write_;
+    shared.resized = 0;
+    shared.continued = 0;
+    install_handlers();
+  }
+  if (::tcsetattr(fd_, TCSADRAIN, &raw_) != 0) {
+    const int error = errno;
+    if (options_.handle_signals) uninstall_handlers();
+    errno = error;
+    throw_errno("cannot set the terminal to raw mode");
+  }
+  if (options_.handle_signals) shared.active = true;
+
+  enter_screen();
+  check_size();
+  if (too_small_) {
+    show_too_small();
+  } else {
+    repaint();
+  }
+  flush();
+}
+
+AnsiTerminal::~AnsiTerminal() {
+  restore();
+  ::close(fd_);
+  ::close(wake_read_);
+  ::close(wake_write_);
+}
+
+void AnsiTerminal::enter_screen() { out_ += enter_sequence; }
+
+void AnsiTerminal::check_size() {
+  winsize size{};
+  if (::ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+    term_width_ = size.ws_col;
+    term_height_ = size.ws_row;
+  } else {
+    // A device that does not know its size is taken to be big enough.
+    term_width_ = width;
+    term_height_ = rows;
+  }
+  too_small_ = term_width_ < width || term_height_ < rows;
+}
+
+void AnsiTerminal::handle_events() {
+  char drain[64];
+  while (::read(wake_read_, drain, sizeof drain) > 0) {
+  }
+  if (!options_.handle_signals) return;
+  if (shared.continued != 0) {
+    shared.continued = 0;
+    shared.resized = 0;
+    // Back from a stop: the shell has had the terminal in the meantime.
+    ::tcsetattr(fd_, TCSADRAIN, &raw_);
+    enter_screen();
+  } else if (shared.resized != 0) {
+    shared.resized = 0;
+  } else {
+    return;
+  }
+  check_size();
+  if (too_small_) {
+    show_too_small();
+  } else {
+    repaint();
+  }
+}
+
+void AnsiTerminal::repaint() {
+  out_ += "\x1b[?25l";
+  out_ += options_.truecolor ? "\x1b[48;2;0;0;0m" : "\x1b[40m";
+  out_ += "\x1b[2J\x1b[1;24r";
+  // After a stop the shell may have reset colours and the cursor shape.
+  color_ = -1;
+  cursor_insert_ = -1;
+  cursor_visible_ = 0;
+  at_row_ = -1;
+  at_col_ = -1;
+  std::fill(shown_.begin(), shown_.end(), ShownCell{});
+  send_changes();
+  send_cursor();
+}
+
+void AnsiTerminal::show_too_small() {
+  out_ += "\x1b[r\x1b[?25l";
+  out_ += options_.truecolor ? "\x1b[48;2;0;0;0m" : "\x1b[40m";
+  out_ += "\x1b[2J";
+  cursor_visible_ = 0;
+  color_ = -1;
+  set_color(15);
+  const std::string text = "This program needs a terminal of at least " + std::to_string(width) +
+                           " x " + std::to_string(rows) + "; this one is " +
+                           std::to_string(term_width_) + " x " + std::to_string(term_height_) +
+                           ". Please enlarge it.";
+  // Word-wrapped to the width there is; auto-wrap is off.
+  int row = 1;
+  std::size_t pos = 0;
+  const auto line_width = static_cast<std::size_t>(term_width_);
+  while (pos < text.size() && row <= term_height_) {
+    std::size_t end = std::min(text.size(), pos + line_width);
+    if (end < text.size()) {
+      const std::size_t blank = text.rfind(' ', end);
+      if (blank != std::string::npos && blank > pos) end = blank;
+    }
+    move_to(row, 1);
+    out_.append(text, pos, end - pos);
+    pos = end;
+    while (pos < text.size() && text[pos] == ' ') ++pos;
+    ++row;
+  }
+  at_row_ = -1;
+  at_col_ = -1;
+}
+
+void AnsiTerminal::present(const ScreenModel& model) {
+  handle_events();
+  for (int row = 1; row <= rows; ++row) {
+    for (int col = 1; col <= width; ++col) at(wanted_, row, col) = shown_cell(model, row, col);
+  }
+  const CursorMark& mark = model.cursor_mark();
+  wanted_cursor_ = Cursor{mark.visible, mark.insert, std::clamp(mark.row, 1, rows),
+                          std::clamp(mark.col, 1, width)};
+
+  // A model made after the last present (a new run) counts from 0 again.
+  const std::uint64_t count = model.scroll_count();
+  const std::uint64_t scrolled = count >= last_scroll_count_ ? count - last_scroll_count_ : 0;
+  last_scroll_count_ = count;
+
+  if (!too_small_) {
+    constexpr auto view_rows = static_cast<std::uint64_t>(ScreenModel::view_bottom);
+    if (scrolled >= view_rows) {
+      repaint();
+    } else {
+      if (scrolled > 0) scroll_shown(static_cast<int>(scrolled));
+      send_changes();
+      send_cursor();
+    }
+  }
+  if (!flush()) throw DisplayClosed{closed_status};
+}
+
+void AnsiTerminal::scroll_shown(int count) {
+  constexpr int bottom = ScreenModel::view_bottom;
+  move_to(bottom, 1);
+  out_.append(static_cast<std::size_t>(count), '\n');
+  const auto shift = static_cast<std::ptrdiff_t>(count * width);
+  const auto view_end = shown_.begin() + static_cast<std::ptrdiff_t>(bottom * width);
+  std::move(shown_.begin() + shift, view_end, shown_.begin());
+  std::fill(view_end - shift, view_end, ShownCell{});
+}
+
+void AnsiTerminal::send_changes() {
+  // A gap this short between changed cells on a row is cheaper to write
+  // again than to jump over with a cursor move.
+  constexpr int max_bridge = 4;
+  for (int row = 1; row <= rows; ++row) {
+    for (int col = 1; col <= width; ++col) {
+      const ShownCell& want = at(wanted_, row, col);
+      ShownCell& shown = at(shown_, row, col);
+      if (want == shown) continue;
+      if (at_row_ != row || at_col_ != col) {
+        bool bridge = at_row_ == row && at_col_ > 0 && at_col_ < col && col - at_col_ <= max_bridge;
+        for (int c = at_col_; bridge && c < col; ++c) {
+          const ShownCell& gap = at(shown_, row, c);
+          bridge = gap.glyph == U' ' || gap.color == color_;
+        }
+        if (bridge) {
+          for (int c = at_col_; c < col; ++c) append_utf8(out_, at(shown_, row, c).glyph);
+          at_col_ = col;
+        } else {
+          move_to(row, col);
+        }
+      }
+      if (want.glyph != U' ') set_color(want.color);
+      append_utf8(out_, want.glyph);
+      shown = want;
+      // Past column 80 the terminal's cursor stays on column 80.
+      at_col_ = col < width ? col + 1 : -1;
+    }
+  }
+}
+
+void AnsiTerminal::send_cursor() {
+  const Cursor& want = wanted_cursor_;
+  if (!want.visible) {
+    if (cursor_visible_ != 0) out_ += "\x1b[?25l";
+    cursor_visible_ = 0;
+    return;
+  }
+  if (cursor_insert_ != static_cast<int>(want.insert)) {
+    out_ += want.insert ? "\x1b[2 q" : "\x1b[4 q";
+    cursor_insert_ = static_cast<int>(want.insert);
+  }
+  if (at_row_ != want.row || at_col_ != want.col) move_to(want.row, want.col);
+  if (cursor_visible_ != 1) out_ += "\x1b[?25h";
+  cursor_visible_ = 1;
+}
+
+void AnsiTerminal::move_to(int row, int col) {
+  out_ += "\x1b[";
+  append_int(out_, row);
+  if (col != 1) {
+    out_ += ';';
+    append_int(out_, col);
+  }
+  out_ += 'H';
+  at_row_ = row;
+  at_col_ = col;
+}
+
+void AnsiTerminal::set_color(std::uint8_t color) {
+  if (color_ == color) return;
+  color_ = color;
+  out_ += "\x1b[";
+  if (options_.truecolor) {
+    const auto& levels = ega_levels[color];
+    out_ += "38;2";
+    for (const int level : levels) {
+      out_ += ';';
+      append_int(out_, level_value[static_cast<std::size_t>(level)]);
+    }
+  } else {
+    append_int(out_, standard_sgr(color));
+  }
+  out_ += 'm';
+}
+
+bool AnsiTerminal::flush() {
+  const bool written = write_all(fd_, out_);
+  out_.clear();
+  return written;
+}
+
+Key AnsiTerminal::read_key() {
+  for (;;) {
+    handle_events();
+    if (!flush()) throw DisplayClosed{closed_status};
+    if (const auto key = decoder_.take()) {
+      // Nothing of the screen can be seen: only Ctrl+C still counts.
+      if (too_small_ && key->code != KeyCode::ctrl_c) continue;
+      return *key;
+    }
+    std::array<pollfd, 2> fds{{{fd_, POLLIN, 0}, {wake_read_, POLLIN, 0}}};
+    const int ready = ::poll(fds.data(), fds.size(), decoder_.waiting() ? escape_wait_ms : -1);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      throw DisplayClosed{closed_status};
+    }
+    if (ready == 0) {
+      decoder_.timeout();
+      continue;
+    }
+    if ((fds[0].revents & POLLNVAL) != 0) throw DisplayClosed{closed_status};
+    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+    std::array<unsigned char, 256> bytes{};
+    const ssize_t got = ::read(fd_, bytes.data(), bytes.size());
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    // End of file or an I/O error: the terminal has gone away.
+    if (got <= 0) throw DisplayClosed{closed_status};
+    for (ssize_t i = 0; i < got; ++i) decoder_.feed(bytes[static_cast<std::size_t>(i)]);
+  }
+}
+
+void AnsiTerminal::beep() { write_all(fd_, "\a"); }
+
+void AnsiTerminal::settle_and_discard_keys() {
+  timespec left{0, settle_ms * 1'000'000L};
+  while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+  ::tcflush(fd_, TCIFLUSH);
+  decoder_.reset();
+}
+
+void AnsiTerminal::restore() {
+  if (restored_) return;
+  restored_ = true;
+  // No handler may come between: SIGCONT would enter the screen again.
+  const sigset_t block = handled_set();
+  sigset_t old_mask;
+  ::sigprocmask(SIG_BLOCK, &block, &old_mask);
+  if (options_.handle_signals) shared.active = false;
+  out_.clear();
+  write_all(fd_, restore_sequence);
+  ::tcsetattr(fd_, TCSADRAIN, &saved_);
+  if (options_.handle_signals) {
+    uninstall_handlers();
+    shared.tty = -1;
+    shared.wake = -1;
+  }
+  ::sigprocmask(SIG_SETMASK, &old_mask, nullptr);
+}
+
+}  // namespace term

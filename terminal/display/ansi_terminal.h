@@ -1,0 +1,131 @@
+// The terminal presentation: the 80 x 25 screen shown in the user's own
+// terminal with ANSI/xterm escape sequences.
+//
+// While it lives, the terminal is in raw mode (Ctrl+C arrives as a key) on
+// the alternate screen, with rows 1..24 as the scroll region so that a
+// scroll of the model costs a few bytes instead of a repaint. present() keeps
+// a copy of what the terminal shows and sends only the cells that differ, in
+// one write. EGA colours are sent as 24-bit colour when the terminal says it
+// has them (COLORTERM "truecolor" or "24bit"), as the 16 standard colours
+// otherwise.
+//
+// Whatever ends the run leaves the terminal as it was found: restore(), the
+// destructor, and handlers of the terminating signals (which restore and then
+// die of the signal as they would have). SIGTSTP restores before the stop and
+// SIGCONT comes back to the screen; SIGWINCH repaints. A terminal smaller
+// than 80 x 25 shows a request to enlarge it instead of the screen.
+#pragma once
+
+#include <termios.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "display/key_decoder.h"
+#include "display/presentation.h"
+#include "screen_model.h"
+
+namespace term {
+
+// What one character cell shows: a character (a Unicode code point) in a
+// colour. A blank is shown in colour 0 whatever colour wrote it, since only
+// its black background is seen.
+struct ShownCell {
+  char32_t glyph = U' ';
+  std::uint8_t color = 0;
+  friend bool operator==(const ShownCell&, const ShownCell&) = default;
+};
+
+// Decides what the cell at row, col shows. For now that is the cell's
+// character; drawn pixels are not shown in the terminal.
+ShownCell shown_cell(const ScreenModel& model, int row, int col);
+
+struct AnsiTerminalOptions {
+  bool truecolor = false;
+  // Off for a terminal that is not the process's own (tests on a pty).
+  bool handle_signals = true;
+
+  // Truecolor as COLORTERM says; signals handled.
+  static AnsiTerminalOptions from_environment();
+};
+
+class AnsiTerminal final : public Presentation {
+ public:
+  // The controlling terminal (/dev/tty); throws std::system_error when the
+  // process has none or it is not a terminal.
+  AnsiTerminal();
+  // A terminal device already open for reading and writing; it is closed
+  // with the presentation.
+  AnsiTerminal(int tty_fd, const AnsiTerminalOptions& options);
+  ~AnsiTerminal() override;
+  AnsiTerminal(const AnsiTerminal&) = delete;
+  AnsiTerminal& operator=(const AnsiTerminal&) = delete;
+
+  void present(const ScreenModel& model) override;
+  // Throws DisplayClosed{129} when the terminal is gone (end of file or an
+  // I/O error on it), as a hang-up would end the process.
+  Key read_key() override;
+  void beep() override;
+  void settle_and_discard_keys() override;
+  void restore() override;
+
+ private:
+  static constexpr int width = ScreenModel::width;
+  static constexpr int rows = ScreenModel::rows;
+  static constexpr int cells = width * rows;
+
+  struct Cursor {
+    bool visible = false;
+    bool insert = false;
+    int row = 1;
+    int col = 1;
+  };
+
+  void start();
+  void enter_screen();
+  void handle_events();
+  void check_size();
+  void repaint();
+  void show_too_small();
+  void scroll_shown(int count);
+  void send_changes();
+  void send_cursor();
+  void move_to(int row, int col);
+  void set_color(std::uint8_t color);
+  // Writes what was built since the last flush; false when the terminal is gone.
+  bool flush();
+  static ShownCell& at(std::vector<ShownCell>& grid, int row, int col) {
+    return grid[static_cast<std::size_t>((row - 1) * width + (col - 1))];
+  }
+
+  int fd_ = -1;
+  AnsiTerminalOptions options_;
+  termios saved_{};
+  termios raw_{};
+  bool restored_ = false;
+  int wake_read_ = -1;
+  int wake_write_ = -1;
+
+  int term_width_ = width;
+  int term_height_ = rows;
+  bool too_small_ = false;
+
+  // What the model asks for, and what the terminal shows now.
+  std::vector<ShownCell> wanted_;
+  Cursor wanted_cursor_;
+  std::vector<ShownCell> shown_;
+  std::uint64_t last_scroll_count_ = 0;
+
+  // What the terminal's own state is known to be; -1 is unknown.
+  int at_row_ = -1;
+  int at_col_ = -1;
+  int color_ = -1;
+  int cursor_visible_ = -1;
+  int cursor_insert_ = -1;
+
+  std::string out_;
+  KeyDecoder decoder_;
+};
+
+}  // namespace term

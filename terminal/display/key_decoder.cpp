@@ -1,0 +1,256 @@
+#include "display/key_decoder.h"
+
+namespace term {
+
+namespace {
+
+constexpr unsigned char esc = 0x1B;
+
+bool is_final(unsigned char byte) { return byte >= 0x40 && byte <= 0x7E; }
+bool is_parameter(unsigned char byte) { return byte >= 0x20 && byte <= 0x3F; }
+
+}  // namespace
+
+void KeyDecoder::feed(unsigned char byte) {
+  switch (state_) {
+    case State::ground:
+      ground(byte);
+      break;
+    case State::escape:
+      escape(byte);
+      break;
+    case State::csi:
+    case State::ss3:
+    case State::linux_function:
+      sequence(byte);
+      break;
+    case State::utf8:
+      if (byte >= 0x80 && byte <= 0xBF) {
+        if (--utf8_left_ == 0) {
+          state_ = State::ground;
+          emit(KeyCode::refused);
+        }
+      } else {
+        // A character cut short still costs the user one beep; the byte that
+        // cut it is a key of its own.
+        state_ = State::ground;
+        emit(KeyCode::refused);
+        ground(byte);
+      }
+      break;
+  }
+}
+
+void KeyDecoder::ground(unsigned char byte) {
+  if (byte >= 0x20 && byte <= 0x7E) {
+    emit(Key::character(static_cast<char>(byte)));
+    return;
+  }
+  switch (byte) {
+    case esc:
+      state_ = State::escape;
+      return;
+    case '\r':
+      emit(KeyCode::enter);
+      return;
+    case '\n':
+      emit(KeyCode::line_feed);
+      return;
+    case 0x7F:
+    case 0x08:
+      emit(KeyCode::backspace);
+      return;
+    case '\t':
+      emit(KeyCode::tab);
+      return;
+    case 0x03:
+      emit(KeyCode::ctrl_c);
+      return;
+    case 0x14:
+      emit(KeyCode::ctrl_t);
+      return;
+    default:
+      break;
+  }
+  if (byte >= 0xC2 && byte <= 0xF4) {
+    state_ = State::utf8;
+    utf8_left_ = byte <= 0xDF ? 1 : byte <= 0xEF ? 2 : 3;
+    return;
+  }
+  // Other control bytes, stray continuation bytes and bytes no UTF-8 text
+  // holds.
+  emit(KeyCode::refused);
+}
+
+void KeyDecoder::escape(unsigned char byte) {
+  params_.clear();
+  params_overflow_ = false;
+  if (byte == '[') {
+    state_ = State::csi;
+  } else if (byte == 'O') {
+    state_ = State::ss3;
+  } else if (byte == esc) {
+    // Esc pressed twice: the first one is complete, the second may still
+    // start a sequence.
+    emit(KeyCode::escape);
+  } else if (byte >= 0x80) {
+    state_ = State::ground;
+    emit(KeyCode::escape);
+    ground(byte);
+  } else {
+    // Alt with a key: nothing the editor knows.
+    state_ = State::ground;
+    emit(KeyCode::ignored);
+  }
+}
+
+void KeyDecoder::sequence(unsigned char byte) {
+  if (state_ == State::linux_function) {
+    // The Linux console's F1..F5: ESC [ [ A..E.
+    state_ = State::ground;
+    if (byte >= 0x20 && byte <= 0x7E) {
+      emit(KeyCode::ignored);
+    } else {
+      ground(byte);
+    }
+    return;
+  }
+  if (state_ == State::csi && byte == '[' && params_.empty() && !params_overflow_) {
+    state_ = State::linux_function;
+    return;
+  }
+  if (is_parameter(byte)) {
+    if (params_.size() < max_params) {
+      params_.push_back(static_cast<char>(byte));
+    } else {
+      params_overflow_ = true;
+    }
+    return;
+  }
+  const State kind = state_;
+  state_ = State::ground;
+  if (!is_final(byte)) {
+    // A control byte or a non-ASCII byte breaks the sequence off; the
+    // broken sequence is dropped and the byte decoded as itself.
+    ground(byte);
+    return;
+  }
+  if (params_overflow_) {
+    emit(KeyCode::ignored);
+  } else if (kind == State::csi) {
+    finish_csi(byte);
+  } else {
+    finish_ss3(byte);
+  }
+}
+
+void KeyDecoder::finish_csi(unsigned char final_byte) {
+  const bool plain = params_.empty() || params_ == "1";
+  const bool ctrl = params_ == "1;5" || params_ == "5";
+  KeyCode code = KeyCode::ignored;
+  switch (final_byte) {
+    case 'C':
+      code = plain ? KeyCode::right : ctrl ? KeyCode::ctrl_right : KeyCode::ignored;
+      break;
+    case 'D':
+      code = plain ? KeyCode::left : ctrl ? KeyCode::ctrl_left : KeyCode::ignored;
+      break;
+    case 'H':
+      if (plain) code = KeyCode::home;
+      break;
+    case 'F':
+      code = plain ? KeyCode::end : ctrl ? KeyCode::ctrl_end : KeyCode::ignored;
+      break;
+    case '~':
+      if (params_ == "1" || params_ == "7") {
+        code = KeyCode::home;
+      } else if (params_ == "4" || params_ == "8") {
+        code = KeyCode::end;
+      } else if (params_ == "2") {
+        code = KeyCode::insert;
+      } else if (params_ == "3") {
+        code = KeyCode::del;
+      } else if (params_ == "4;5" || params_ == "8;5") {
+        code = KeyCode::ctrl_end;
+      }
+      break;
+    case '^':  // rxvt: Ctrl with the keys of the '~' forms
+      if (params_ == "4" || params_ == "8") code = KeyCode::ctrl_end;
+      break;
+    default:
+      break;
+  }
+  emit(code);
+}
+
+void KeyDecoder::finish_ss3(unsigned char final_byte) {
+  KeyCode code = KeyCode::ignored;
+  if (params_.empty()) {
+    switch (final_byte) {
+      case 'C':
+        code = KeyCode::right;
+        break;
+      case 'D':
+        code = KeyCode::left;
+        break;
+      case 'H':
+        code = KeyCode::home;
+        break;
+      case 'F':
+        code = KeyCode::end;
+        break;
+      case 'c':  // rxvt Ctrl+Right
+        code = KeyCode::ctrl_right;
+        break;
+      case 'd':  // rxvt Ctrl+Left
+        code = KeyCode::ctrl_left;
+        break;
+      case 'M':  // keypad Enter in application mode
+        code = KeyCode::enter;
+        break;
+      default:
+        break;
+    }
+  } else if (params_ == "5" || params_ == "1;5") {
+    if (final_byte == 'C') code = KeyCode::ctrl_right;
+    if (final_byte == 'D') code = KeyCode::ctrl_left;
+    if (final_byte == 'F') code = KeyCode::ctrl_end;
+  }
+  emit(code);
+}
+
+void KeyDecoder::timeout() {
+  switch (state_) {
+    case State::ground:
+      return;
+    case State::escape:
+      emit(KeyCode::escape);
+      break;
+    case State::csi:
+    case State::ss3:
+    case State::linux_function:
+      emit(KeyCode::ignored);
+      break;
+    case State::utf8:
+      emit(KeyCode::refused);
+      break;
+  }
+  state_ = State::ground;
+}
+
+std::optional<Key> KeyDecoder::take() {
+  if (keys_.empty()) return std::nullopt;
+  const Key key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+void KeyDecoder::reset() {
+  state_ = State::ground;
+  params_.clear();
+  params_overflow_ = false;
+  utf8_left_ = 0;
+  keys_.clear();
+}
+
+}  // namespace term
