@@ -39,9 +39,10 @@ std::string without_blanks(std::string_view line) {
   return compact;
 }
 
-// Rounds a numeric text (no decimal point, so no locale) once to the nearest Single. Beyond the
-// largest Single is an overflow; below the smallest it is 0 or the nearest
-// tiny value, without a message.
+// Rounds a numeric text (written without a decimal point, so the locale does
+// not matter) once to the nearest Single. Beyond the largest Single is an
+// overflow; below the smallest it is 0 or the nearest tiny value, without a
+// message.
 NumberLine rounded(const std::string& text, bool negative) {
   const Single magnitude = std::strtof(text.c_str(), nullptr);
   if (std::isinf(magnitude)) return {NumberLineStatus::overflow, 0};
