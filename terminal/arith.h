@@ -18,7 +18,6 @@
 
 #include <cstdint>
 #include <limits>
-#include <source_location>
 
 #include "fault.h"
 
@@ -33,11 +32,11 @@ static_assert(std::numeric_limits<Extended>::digits == 64,
 // Rounds an extended value to the nearest Single; a value that leaves the
 // Single range (or is not a number) raises "Overflow". Results too small to
 // represent become 0 or the nearest tiny value without a message.
-Single store(Extended value, std::source_location where = std::source_location::current());
+Single store(Extended value, Where where = Where::current());
 
 // a / b in extended precision with the faults above.
 Extended divide(Extended a, Extended b,
-                std::source_location where = std::source_location::current());
+                Where where = Where::current());
 
 // The largest whole number not above the extended value.
 Extended floor_of(Extended value);
@@ -45,6 +44,6 @@ Extended floor_of(Extended value);
 // The nearest whole number as a 16-bit signed integer, halves to even;
 // outside -32768..32767 raises "Overflow".
 std::int16_t round_index(Extended value,
-                         std::source_location where = std::source_location::current());
+                         Where where = Where::current());
 
 }  // namespace term

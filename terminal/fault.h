@@ -2,11 +2,20 @@
 // caught by `run` (terminal.h), which shows the report and ends the run.
 #pragma once
 
-#include <source_location>
 #include <stdexcept>
 #include <string>
 
 namespace term {
+
+// Where a checked operation was called from: the default argument
+// `Where where = Where::current()` takes the caller's file and line.
+struct Where {
+  const char* file = "";
+  int line = 0;
+  static constexpr Where current(const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    return Where{file, line};
+  }
+};
 
 // An arithmetic fault, a bad argument or a printer fault: the fault report
 // shows `text`, then the locator of the place that raised it.
@@ -20,11 +29,11 @@ class Fault : public std::runtime_error {
   std::string locator_;
 };
 
-// "file:line" of a source location, without the directories.
-std::string short_locator(const std::source_location& where);
+// "file:line" of a place, without the directories.
+std::string short_locator(const Where& where);
 
 [[noreturn]] void raise_fault(const std::string& text,
-                              std::source_location where = std::source_location::current());
+                              Where where = Where::current());
 
 // Ctrl+C during line input.
 struct Break {};

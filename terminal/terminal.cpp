@@ -41,12 +41,12 @@ void set_graphics_screen() { record().screen.reset(); }
 
 void clear_screen() { record().screen.clear(); }
 
-void set_color(int color, std::source_location where) {
+void set_color(int color, Where where) {
   if (color < 0 || color > 15) raise_fault("Illegal function call", where);
   record().screen.set_color(color);
 }
 
-void locate(int row, int col, std::source_location where) {
+void locate(int row, int col, Where where) {
   if (row < 1 || row > ScreenModel::rows || col < 1 || col > ScreenModel::width) {
     raise_fault("Illegal function call", where);
   }

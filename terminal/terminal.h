@@ -9,7 +9,6 @@
 #pragma once
 
 #include <functional>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -30,8 +29,8 @@ inline constexpr PrinterTarget printer{};
 // --- screen (80 x 25 text over a 640 x 350 canvas) ---
 void set_graphics_screen();
 void clear_screen();
-void set_color(int color, std::source_location where = std::source_location::current());
-void locate(int row, int col, std::source_location where = std::source_location::current());
+void set_color(int color, Where where = Where::current());
+void locate(int row, int col, Where where = Where::current());
 void print_text(std::string_view text, LineEnd end = no_line_end);
 void print_number(Single value, LineEnd end = no_line_end);
 void tab_to(int n);

@@ -1,0 +1,55 @@
+#!/usr/bin/env python3
+"""Time from the start of a program to its title on the screen.
+
+Starts the real binary on a fresh 80 x 25 pseudo-terminal, reads what it
+writes until the title text has arrived, and reports the median and the
+worst of several runs. The program is then ended with SIGTERM.
+"""
+import os
+import pty
+import signal
+import statistics
+import struct
+import sys
+import fcntl
+import termios
+import time
+import select
+
+
+def one_run(binary: str, marker: bytes) -> float:
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.execv(binary, [binary])
+    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    start = time.perf_counter()
+    seen = b""
+    try:
+        while marker not in seen:
+            ready, _, _ = select.select([fd], [], [], 5.0)
+            if not ready:
+                raise RuntimeError("no title within 5 s")
+            seen += os.read(fd, 65536)
+        return time.perf_counter() - start
+    finally:
+        os.kill(pid, signal.SIGTERM)
+        try:
+            while os.read(fd, 65536):
+                pass
+        except OSError:
+            pass
+        os.waitpid(pid, 0)
+        os.close(fd)
+
+
+def main() -> None:
+    binary = sys.argv[1]
+    marker = sys.argv[2].encode() if len(sys.argv) > 2 else b"Z O S T A V O V A N I E"
+    runs = int(os.environ.get("RUNS", "20"))
+    times = [one_run(binary, marker) for _ in range(runs)]
+    print(f"{os.path.basename(binary)}: start to title: median {statistics.median(times) * 1000:.2f} ms, "
+          f"worst {max(times) * 1000:.2f} ms over {runs} runs")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,44 @@
+# Helpers for running a real binary inside tmux: a private tmux server, a
+# pane of a given size, keys typed with send-keys, the pane read back with
+# capture-pane.
+set -euo pipefail
+
+TMUX_SOCKET="e2e-$$-$RANDOM"
+tmx() { tmux -L "$TMUX_SOCKET" -f /dev/null "$@"; }
+cleanup() { tmx kill-server 2>/dev/null || true; }
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- pane ---" >&2
+  tmx capture-pane -p -t e2e >&2 || true
+  exit 1
+}
+
+# start_shell COLS ROWS: a plain shell in a detached pane.
+start_shell() {
+  tmx new-session -d -s e2e -x "$1" -y "$2" "env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=/tmp sh"
+  tmx set-option -t e2e -g status off >/dev/null
+  sleep 0.2
+}
+
+pane() { tmx capture-pane -p -t e2e; }
+
+# wait_for TEXT [SECONDS]: until the pane shows TEXT.
+wait_for() {
+  local text=$1 limit=${2:-10} i
+  for ((i = 0; i < limit * 20; i++)); do
+    if pane | grep -qF -- "$text"; then return 0; fi
+    sleep 0.05
+  done
+  fail "the pane never showed: $text"
+}
+
+# type_line TEXT: the keys of TEXT, then Enter.
+type_line() {
+  if [ -n "$1" ]; then tmx send-keys -t e2e -l -- "$1"; fi
+  tmx send-keys -t e2e Enter
+  sleep 0.05
+}
+
+pane_flag() { tmx display-message -p -t e2e "#{$1}"; }
