@@ -48,8 +48,7 @@ namespace term {
 
 namespace {
 
-constexpr std::string_view restore_sequence =
-    "\x1b[r\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h\x1b[?1049l";
+constexpr std::string_view restore_sequence = "\x1b[r\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h\x1b[?1049l";
 constexpr std::string_view enter_sequence = "\x1b[?1049h\x1b[?7l";
 
 constexpr int escape_wait_ms = 50;
@@ -57,12 +56,14 @@ constexpr long settle_ms = 300;
 constexpr int closed_status = 129;
 
 // The EGA default palette: red, green and blue levels 0..3 per colour.
+// clang-format off
 constexpr std::array<std::array<int, 3>, 16> ega_levels = {{
     {0, 0, 0}, {0, 0, 2}, {0, 2, 0}, {0, 2, 2},
     {2, 0, 0}, {2, 0, 2}, {2, 1, 0}, {2, 2, 2},
     {1, 1, 1}, {1, 1, 3}, {1, 3, 1}, {1, 3, 3},
     {3, 1, 1}, {3, 1, 3}, {3, 3, 1}, {3, 3, 3},
 }};
+// clang-format on
 constexpr std::array<int, 4> level_value = {0x00, 0x55, 0xAA, 0xFF};
 
 // The standard colours number red 1, green 2, blue 4; EGA numbers blue 1,
@@ -84,7 +85,9 @@ bool write_all(int fd, std::string_view data) {
   return true;
 }
 
-void append_int(std::string& out, int value) { out += std::to_string(value); }
+void append_int(std::string& out, int value) {
+  out += std::to_string(value);
+}
 
 void append_utf8(std::string& out, char32_t c) {
   const auto byte = [](char32_t v) { return static_cast<char>(static_cast<unsigned char>(v)); };
@@ -122,7 +125,7 @@ struct SignalShared {
 };
 SignalShared shared;
 
-constexpr std::array<int, 9> terminating_signals = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGSEGV,
+constexpr std::array<int, 9> terminating_signals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
                                                     SIGBUS,  SIGFPE, SIGILL, SIGABRT};
 constexpr std::array<int, 3> event_signals = {SIGTSTP, SIGCONT, SIGWINCH};
 constexpr std::size_t handled_count = terminating_signals.size() + event_signals.size();
@@ -139,8 +142,7 @@ void restore_from_handler() {
   const int fd = shared.tty.load();
   if (fd < 0) return;
   // Short writes and errors are let go: the terminal may be gone already.
-  [[maybe_unused]] const ssize_t n =
-      ::write(fd, restore_sequence.data(), restore_sequence.size());
+  [[maybe_unused]] const ssize_t n = ::write(fd, restore_sequence.data(), restore_sequence.size());
   ::tcsetattr(fd, TCSANOW, &shared.saved);
 }
 
@@ -158,7 +160,15 @@ void wake_reader() {
   [[maybe_unused]] const ssize_t n = ::write(fd, &byte, 1);
 }
 
-extern "C" void on_terminating_signal(int sig) {
+void install(int sig, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(sig, &action, nullptr);
+}
+
+void on_terminating_signal(int sig) {
   const int saved_errno = errno;
   restore_from_handler();
   // Die of the signal as without the handler: it is blocked until the
@@ -169,9 +179,7 @@ extern "C" void on_terminating_signal(int sig) {
   errno = saved_errno;
 }
 
-void install(int sig, void (*handler)(int), int flags);
-
-extern "C" void on_stop_signal(int sig) {
+void on_stop_signal(int sig) {
   const int saved_errno = errno;
   restore_from_handler();
   set_default(sig);
@@ -185,7 +193,7 @@ extern "C" void on_stop_signal(int sig) {
   errno = saved_errno;
 }
 
-extern "C" void on_event_signal(int sig) {
+void on_event_signal(int sig) {
   const int saved_errno = errno;
   if (sig == SIGCONT) {
     shared.continued = 1;
@@ -194,14 +202,6 @@ extern "C" void on_event_signal(int sig) {
   }
   wake_reader();
   errno = saved_errno;
-}
-
-void install(int sig, void (*handler)(int), int flags) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  action.sa_flags = flags;
-  sigemptyset(&action.sa_mask);
-  ::sigaction(sig, &action, nullptr);
 }
 
 void install_handlers() {
@@ -241,7 +241,7 @@ sigset_t handled_set() {
 
 int open_controlling_terminal() {
   const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) throw_errno("cannot open the controlling terminal");
+  if (fd < 0) throw_errno("cannot open /dev/tty");
   return fd;
 }
 
@@ -286,8 +286,8 @@ void AnsiTerminal::start() {
   raw_ = saved_;
   // Raw input: bytes as typed, Ctrl+C and Ctrl+Z as keys, CR not turned into
   // LF; output exactly as sent.
-  raw_.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
-                                         ICRNL | IXON);
+  raw_.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   raw_.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   raw_.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   raw_.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
@@ -334,7 +334,9 @@ AnsiTerminal::~AnsiTerminal() {
   ::close(wake_write_);
 }
 
-void AnsiTerminal::enter_screen() { out_ += enter_sequence; }
+void AnsiTerminal::enter_screen() {
+  out_ += enter_sequence;
+}
 
 void AnsiTerminal::check_size() {
   winsize size{};
@@ -395,25 +397,29 @@ void AnsiTerminal::show_too_small() {
   cursor_visible_ = 0;
   color_ = -1;
   set_color(15);
-  const std::string text = "This program needs a terminal of at least " + std::to_string(width) +
-                           " x " + std::to_string(rows) + "; this one is " +
-                           std::to_string(term_width_) + " x " + std::to_string(term_height_) +
-                           ". Please enlarge it.";
-  // Word-wrapped to the width there is; auto-wrap is off.
-  int row = 1;
-  std::size_t pos = 0;
+  const std::array<std::string, 3> lines = {
+      "This program needs a terminal of at least " + std::to_string(width) + " x " +
+          std::to_string(rows) + ";",
+      "this one is " + std::to_string(term_width_) + " x " + std::to_string(term_height_) + ".",
+      "Please enlarge it.",
+  };
+  // Each line word-wrapped to the width there is (auto-wrap is off).
   const auto line_width = static_cast<std::size_t>(term_width_);
-  while (pos < text.size() && row <= term_height_) {
-    std::size_t end = std::min(text.size(), pos + line_width);
-    if (end < text.size()) {
-      const std::size_t blank = text.rfind(' ', end);
-      if (blank != std::string::npos && blank > pos) end = blank;
+  int row = 1;
+  for (const std::string& text : lines) {
+    std::size_t pos = 0;
+    while (pos < text.size() && row <= term_height_) {
+      std::size_t end = std::min(text.size(), pos + line_width);
+      if (end < text.size()) {
+        const std::size_t blank = text.rfind(' ', end);
+        if (blank != std::string::npos && blank > pos) end = blank;
+      }
+      move_to(row, 1);
+      out_.append(text, pos, end - pos);
+      pos = end;
+      while (pos < text.size() && text[pos] == ' ') ++pos;
+      ++row;
     }
-    move_to(row, 1);
-    out_.append(text, pos, end - pos);
-    pos = end;
-    while (pos < text.size() && text[pos] == ' ') ++pos;
-    ++row;
   }
   at_row_ = -1;
   at_col_ = -1;
@@ -439,11 +445,28 @@ void AnsiTerminal::present(const ScreenModel& model) {
       repaint();
     } else {
       if (scrolled > 0) scroll_shown(static_cast<int>(scrolled));
-      send_changes();
-      send_cursor();
+      if (clearing_is_cheaper()) {
+        repaint();
+      } else {
+        send_changes();
+        send_cursor();
+      }
     }
   }
   if (!flush()) throw DisplayClosed{closed_status};
+}
+
+bool AnsiTerminal::clearing_is_cheaper() const {
+  // Blanking many cells one by one (after clear_screen) costs more than
+  // erasing the screen and sending what is not blank.
+  constexpr int margin = 32;
+  int changed = 0;
+  int filled = 0;
+  for (std::size_t i = 0; i < wanted_.size(); ++i) {
+    if (wanted_[i] != shown_[i]) ++changed;
+    if (wanted_[i].glyph != U' ') ++filled;
+  }
+  return changed > filled + margin;
 }
 
 void AnsiTerminal::scroll_shown(int count) {
@@ -568,7 +591,9 @@ Key AnsiTerminal::read_key() {
   }
 }
 
-void AnsiTerminal::beep() { write_all(fd_, "\a"); }
+void AnsiTerminal::beep() {
+  write_all(fd_, "\a");
+}
 
 void AnsiTerminal::settle_and_discard_keys() {
   timespec left{0, settle_ms * 1'000'000L};

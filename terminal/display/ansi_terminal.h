@@ -88,6 +88,7 @@ class AnsiTerminal final : public Presentation {
   void check_size();
   void repaint();
   void show_too_small();
+  bool clearing_is_cheaper() const;
   void scroll_shown(int count);
   void send_changes();
   void send_cursor();

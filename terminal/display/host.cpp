@@ -13,8 +13,7 @@ int run_on_host(const std::function<void()>& program, const RunSettings& setting
   try {
     terminal = std::make_unique<AnsiTerminal>();
   } catch (const std::system_error& error) {
-    std::cerr << "This program runs in a terminal and needs one to show its screen: "
-              << error.what() << ".\n";
+    std::cerr << "This program needs a terminal to run in: " << error.what() << ".\n";
     return 1;
   }
   return run(*terminal, program, settings);

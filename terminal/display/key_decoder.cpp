@@ -6,8 +6,12 @@ namespace {
 
 constexpr unsigned char esc = 0x1B;
 
-bool is_final(unsigned char byte) { return byte >= 0x40 && byte <= 0x7E; }
-bool is_parameter(unsigned char byte) { return byte >= 0x20 && byte <= 0x3F; }
+bool is_final(unsigned char byte) {
+  return byte >= 0x40 && byte <= 0x7E;
+}
+bool is_parameter(unsigned char byte) {
+  return byte >= 0x20 && byte <= 0x3F;
+}
 
 }  // namespace
 

@@ -1,0 +1,427 @@
+// The terminal presentation on a pty: its output is played on a small screen
+// emulator that knows only the sequences the presentation may send, and the
+// result is compared with the model.
+#include "display/ansi_terminal.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fault.h"
+
+namespace term {
+namespace {
+
+// Something the presentation never sends: the end of its output so far.
+constexpr std::string_view sentinel = "\x1bPend\x1b\\";
+
+// The palette as the terminal should show it.
+// clang-format off
+constexpr std::array<std::array<int, 3>, 16> palette = {{
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+}};
+// clang-format on
+// EGA colour of each standard SGR colour 30..37 (red 31 is EGA 4, blue 34 is EGA 1...).
+constexpr std::array<int, 8> ega_of_sgr = {0, 4, 2, 6, 1, 5, 3, 7};
+
+class Emulator {
+ public:
+  struct Cell {
+    char ch = ' ';
+    int fg = -1;
+    bool black_bg = false;
+  };
+  static constexpr int w = 80;
+  static constexpr int h = 25;
+
+  std::array<Cell, w * h> grid{};
+  int row = 1, col = 1, top = 1, bottom = h, fg = -1;
+  bool black_bg = false, cursor_visible = true, alternate = false, wrap = true;
+  int cursor_shape = 0;
+
+  Cell& at(int r, int c) { return grid[static_cast<std::size_t>((r - 1) * w + (c - 1))]; }
+
+  void play(const std::string& bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      const char b = bytes[i];
+      if (b == '\x1b') {
+        ASSERT_LT(i + 1, bytes.size());
+        ASSERT_EQ(bytes[i + 1], '[') << "at " << i;
+        std::size_t end = i + 2;
+        while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) ++end;
+        ASSERT_LT(end, bytes.size());
+        csi(bytes.substr(i + 2, end - i - 2), bytes[end]);
+        i = end;
+      } else if (b == '\n') {
+        if (row == bottom) {
+          scroll();
+        } else if (row < h) {
+          ++row;
+        }
+      } else if (b == '\a') {
+      } else {
+        ASSERT_TRUE(b >= 0x20 && b <= 0x7E) << "byte " << int(b) << " at " << i;
+        ASSERT_FALSE(wrap) << "text while auto-wrap is on";
+        at(row, col) = Cell{b, fg, black_bg};
+        if (col < w) ++col;
+      }
+    }
+  }
+
+ private:
+  static std::vector<int> numbers(const std::string& params) {
+    std::vector<int> n;
+    std::size_t pos = 0;
+    while (pos <= params.size()) {
+      const std::size_t semi = std::min(params.find(';', pos), params.size());
+      n.push_back(semi == pos ? 0 : std::stoi(params.substr(pos, semi - pos)));
+      pos = semi + 1;
+    }
+    return n;
+  }
+  void clear() {
+    for (Cell& c : grid) c = Cell{' ', -1, black_bg};
+  }
+  void scroll() {
+    for (int r = top; r < bottom; ++r) {
+      for (int c = 1; c <= w; ++c) at(r, c) = at(r + 1, c);
+    }
+    for (int c = 1; c <= w; ++c) at(bottom, c) = Cell{' ', -1, black_bg};
+  }
+  void csi(const std::string& params, char final_byte) {
+    if (!params.empty() && params[0] == '?') {
+      const int mode = std::stoi(params.substr(1));
+      const bool on = final_byte == 'h';
+      ASSERT_TRUE(final_byte == 'h' || final_byte == 'l');
+      if (mode == 1049) {
+        alternate = on;
+        if (on) clear();
+      } else if (mode == 7) {
+        wrap = on;
+      } else if (mode == 25) {
+        cursor_visible = on;
+      } else {
+        FAIL() << "mode " << mode;
+      }
+      return;
+    }
+    if (final_byte == 'q') {
+      ASSERT_EQ(params.back(), ' ');
+      cursor_shape = std::stoi(params);
+      return;
+    }
+    const std::vector<int> n = numbers(params);
+    switch (final_byte) {
+      case 'H':
+        row = std::max(1, n[0]);
+        col = n.size() > 1 ? n[1] : 1;
+        ASSERT_TRUE(row <= h && col >= 1 && col <= w) << params;
+        break;
+      case 'J':
+        ASSERT_EQ(n[0], 2);
+        clear();
+        break;
+      case 'r':
+        top = params.empty() ? 1 : n[0];
+        bottom = params.empty() ? h : n[1];
+        row = 1;
+        col = 1;
+        break;
+      case 'm':
+        sgr(n);
+        break;
+      default:
+        FAIL() << "CSI " << params << final_byte;
+    }
+  }
+  void sgr(const std::vector<int>& n) {
+    if (n[0] == 38 || n[0] == 48) {
+      ASSERT_EQ(n.size(), 5u);
+      ASSERT_EQ(n[1], 2);
+      const std::array<int, 3> rgb{n[2], n[3], n[4]};
+      if (n[0] == 48) {
+        black_bg = rgb == std::array<int, 3>{0, 0, 0};
+        return;
+      }
+      fg = -1;
+      for (int i = 0; i < 16; ++i) {
+        if (palette[static_cast<std::size_t>(i)] == rgb) fg = i;
+      }
+      return;
+    }
+    ASSERT_EQ(n.size(), 1u);
+    const int v = n[0];
+    if (v == 0) {
+      fg = -1;
+      black_bg = false;
+    } else if (v == 40) {
+      black_bg = true;
+    } else if (v >= 30 && v <= 37) {
+      fg = ega_of_sgr[static_cast<std::size_t>(v - 30)];
+    } else if (v >= 90 && v <= 97) {
+      fg = ega_of_sgr[static_cast<std::size_t>(v - 90)] + 8;
+    } else {
+      FAIL() << "SGR " << v;
+    }
+  }
+};
+
+class Pty {
+ public:
+  explicit Pty(int cols = 80, int lines = 25) {
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(cols);
+    size.ws_row = static_cast<unsigned short>(lines);
+    if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0)
+      throw std::runtime_error("openpty");
+    ::tcgetattr(slave, &original);
+    // The presentation owns (and closes) the slave; the test writes its
+    // sentinel through a second descriptor.
+    marker = ::dup(slave);
+  }
+  ~Pty() {
+    if (master >= 0) ::close(master);
+    ::close(marker);
+  }
+  void resize(int cols, int lines) const {
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(cols);
+    size.ws_row = static_cast<unsigned short>(lines);
+    ::ioctl(master, TIOCSWINSZ, &size);
+  }
+  // Everything the presentation has written so far.
+  std::string output() const {
+    [[maybe_unused]] const ssize_t n = ::write(marker, sentinel.data(), sentinel.size());
+    std::string got;
+    while (got.size() < sentinel.size() ||
+           got.compare(got.size() - sentinel.size(), sentinel.size(), sentinel) != 0) {
+      pollfd fd{master, POLLIN, 0};
+      if (::poll(&fd, 1, 5000) <= 0) {
+        ADD_FAILURE() << "no sentinel in the output";
+        return got;
+      }
+      char buf[4096];
+      const ssize_t r = ::read(master, buf, sizeof buf);
+      if (r <= 0) return got;
+      got.append(buf, static_cast<std::size_t>(r));
+    }
+    got.resize(got.size() - sentinel.size());
+    return got;
+  }
+  void type(std::string_view bytes) const {
+    [[maybe_unused]] const ssize_t n = ::write(master, bytes.data(), bytes.size());
+  }
+
+  int master = -1;
+  int slave = -1;
+  int marker = -1;
+  termios original{};
+};
+
+void expect_shows(Emulator& emu, const ScreenModel& model, const std::string& step) {
+  for (int r = 1; r <= ScreenModel::rows; ++r) {
+    for (int c = 1; c <= ScreenModel::width; ++c) {
+      const Emulator::Cell& shown = emu.at(r, c);
+      const Cell& cell = model.cell(r, c);
+      ASSERT_EQ(shown.ch, cell.ch) << step << " at " << r << "," << c;
+      ASSERT_TRUE(shown.black_bg) << step << " at " << r << "," << c;
+      if (cell.ch != ' ') {
+        ASSERT_EQ(shown.fg, cell.color) << step << " at " << r << "," << c;
+      }
+    }
+  }
+  const CursorMark& mark = model.cursor_mark();
+  ASSERT_EQ(emu.cursor_visible, mark.visible) << step;
+  if (mark.visible) {
+    EXPECT_EQ(emu.row, mark.row) << step;
+    EXPECT_EQ(emu.col, mark.col) << step;
+    EXPECT_EQ(emu.cursor_shape, mark.insert ? 2 : 4) << step;
+  }
+}
+
+void print_line(ScreenModel& model, const std::string& text, int color) {
+  model.set_color(color);
+  print_item(model, text);
+  model.line_end();
+}
+
+class AnsiTerminalOnPty : public ::testing::TestWithParam<bool> {};
+
+TEST_P(AnsiTerminalOnPty, TerminalShowsTheModelThroughScrollsAndChanges) {
+  Pty pty;
+  AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{GetParam(), false});
+  Emulator emu;
+  emu.play(pty.output());
+  ASSERT_TRUE(emu.alternate);
+
+  ScreenModel model;
+  model.reset();
+  const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+      {"every colour",
+       [&] {
+         for (int c = 0; c < 16; ++c) {
+           model.set_color(c);
+           print_item(model, "C" + std::to_string(c) + " ");
+         }
+         model.line_end();
+       }},
+      {"a screenful and more",
+       [&] {
+         for (int i = 0; i < 30; ++i) print_line(model, "line " + std::to_string(i), i % 16);
+       }},
+      {"one row scrolled", [&] { print_line(model, "one more", 14); }},
+      {"three rows scrolled, row 25 stays",
+       [&] {
+         model.write_bottom_row("bottom row", 7);
+         for (int i = 0; i < 3; ++i) print_line(model, "three " + std::to_string(i), 10);
+       }},
+      {"a full line in column 80", [&] { print_line(model, std::string(80, '#'), 11); }},
+      {"cells changed with short and long gaps",
+       [&] {
+         model.locate(5, 1);
+         model.set_color(4);
+         model.put('x');
+         model.locate(5, 3);
+         model.put('y');
+         model.locate(5, 40);
+         model.set_color(5);
+         model.put('z');
+       }},
+      {"colour changed, text kept",
+       [&] {
+         model.locate(6, 1);
+         model.set_color(2);
+         for (const char c : model.row_line(6)) model.put(c);
+       }},
+      {"cursor in overwrite mode",
+       [&] {
+         model.cursor_mark() = CursorMark{true, false, 24, 5};
+       }},
+      {"cursor in insert mode after a scroll",
+       [&] {
+         print_line(model, "typed", 15);
+         model.cursor_mark() = CursorMark{true, true, 23, 80};
+       }},
+      {"cursor hidden", [&] { model.cursor_mark().visible = false; }},
+      {"cleared", [&] { model.clear(); }},
+  };
+  for (const auto& [name, step] : steps) {
+    step();
+    terminal.present(model);
+    emu.play(pty.output());
+    expect_shows(emu, model, name);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ColourModes, AnsiTerminalOnPty, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& mode) {
+                           return mode.param ? "truecolor" : "standard";
+                         });
+
+TEST(AnsiTerminal, ScrollingOneRowCostsAFewBytesAndNothingChangedCostsNothing) {
+  Pty pty;
+  AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{true, false});
+  pty.output();
+  ScreenModel model;
+  model.reset();
+  for (int i = 0; i < 24; ++i) print_line(model, "a row of text number " + std::to_string(i), 15);
+  terminal.present(model);
+  pty.output();
+
+  terminal.present(model);
+  EXPECT_EQ(pty.output(), "");
+
+  print_line(model, "new", 15);
+  terminal.present(model);
+  const std::string scrolled = pty.output();
+  EXPECT_LT(scrolled.size(), 32u) << scrolled;
+}
+
+TEST(AnsiTerminal, RestorePutsTheTerminalBackOnce) {
+  Pty pty;
+  AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{false, false});
+  termios raw{};
+  ::tcgetattr(pty.marker, &raw);
+  EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG), 0u);
+  pty.output();
+
+  terminal.restore();
+  Emulator emu;
+  emu.alternate = true;
+  emu.wrap = false;
+  emu.cursor_visible = false;
+  emu.cursor_shape = 4;
+  emu.top = 1;
+  emu.bottom = 24;
+  emu.play(pty.output());
+  EXPECT_FALSE(emu.alternate);
+  EXPECT_TRUE(emu.wrap);
+  EXPECT_TRUE(emu.cursor_visible);
+  EXPECT_EQ(emu.cursor_shape, 0);
+  EXPECT_EQ(emu.bottom, 25);
+  termios now{};
+  ::tcgetattr(pty.marker, &now);
+  EXPECT_EQ(now.c_lflag, pty.original.c_lflag);
+  EXPECT_EQ(now.c_iflag, pty.original.c_iflag);
+  EXPECT_EQ(now.c_oflag, pty.original.c_oflag);
+
+  terminal.restore();
+  EXPECT_EQ(pty.output(), "");
+}
+
+TEST(AnsiTerminal, ReadsKeysUntilTheTerminalGoesAway) {
+  Pty pty;
+  AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{false, false});
+  pty.type("a\x1b[3~\r");
+  EXPECT_EQ(terminal.read_key(), Key::character('a'));
+  EXPECT_EQ(terminal.read_key(), Key::of(KeyCode::del));
+  EXPECT_EQ(terminal.read_key(), Key::of(KeyCode::enter));
+  ::close(pty.master);
+  pty.master = -1;
+  try {
+    terminal.read_key();
+    FAIL() << "no DisplayClosed";
+  } catch (const DisplayClosed& closed) {
+    EXPECT_EQ(closed.status, 129);
+  }
+}
+
+TEST(AnsiTerminal, TooSmallTerminalAsksToBeEnlargedThenShowsTheScreen) {
+  Pty pty(70, 20);
+  AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{false, true});
+  EXPECT_NE(pty.output().find("this one is 70 x 20"), std::string::npos);
+
+  ScreenModel model;
+  model.reset();
+  print_line(model, "hidden for now", 15);
+  terminal.present(model);
+  EXPECT_EQ(pty.output(), "");
+  pty.type("x\x03");
+  EXPECT_EQ(terminal.read_key(), Key::of(KeyCode::ctrl_c));
+
+  pty.resize(100, 30);
+  ::raise(SIGWINCH);
+  terminal.present(model);
+  Emulator emu;
+  emu.wrap = false;
+  emu.play(pty.output());
+  expect_shows(emu, model, "after enlarging");
+}
+
+}  // namespace
+}  // namespace term

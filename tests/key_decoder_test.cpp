@@ -1,0 +1,129 @@
+#include "display/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace term {
+
+void PrintTo(const Key& key, std::ostream* os) {
+  *os << "Key{" << static_cast<int>(key.code);
+  if (key.code == KeyCode::character) *os << ", '" << key.ch << "'";
+  *os << "}";
+}
+
+namespace {
+
+using K = KeyCode;
+
+Key key(KeyCode code) {
+  return Key::of(code);
+}
+Key ch(char c) {
+  return Key::character(c);
+}
+
+// The chunks arrive one after the other, each followed by a wait in which no
+// further byte came (the caller's timeout).
+std::vector<Key> decode(const std::vector<std::string>& chunks) {
+  KeyDecoder decoder;
+  std::vector<Key> keys;
+  for (const std::string& chunk : chunks) {
+    for (const char c : chunk) decoder.feed(static_cast<unsigned char>(c));
+    decoder.timeout();
+    while (const auto k = decoder.take()) keys.push_back(*k);
+  }
+  return keys;
+}
+
+struct Case {
+  const char* name;
+  std::vector<std::string> chunks;
+  std::vector<Key> keys;
+};
+
+const std::vector<Case> cases = {
+    {"printable ASCII", {"aZ0 ~"}, {ch('a'), ch('Z'), ch('0'), ch(' '), ch('~')}},
+    {"control bytes",
+     {std::string("\r\n\x7f\x08\t\x03\x14\x01\x1a\x1c", 10) + std::string(1, '\0')},
+     {key(K::enter), key(K::line_feed), key(K::backspace), key(K::backspace), key(K::tab),
+      key(K::ctrl_c), key(K::ctrl_t), key(K::refused), key(K::refused), key(K::refused),
+      key(K::refused)}},
+
+    {"Esc alone becomes Esc after the wait", {"\x1b"}, {key(K::escape)}},
+    {"Esc twice", {"\x1b\x1b"}, {key(K::escape), key(K::escape)}},
+    {"Esc, a wait, then a sequence", {"\x1b", "\x1b[D"}, {key(K::escape), key(K::left)}},
+    {"Esc right before a sequence", {"\x1b\x1b[C"}, {key(K::escape), key(K::right)}},
+    {"Alt with a letter is ignored", {"\x1bxa"}, {key(K::ignored), ch('a')}},
+    {"Esc before a non-ASCII byte", {"\x1b\xc3\xa9"}, {key(K::escape), key(K::refused)}},
+
+    {"arrows left and right", {"\x1b[D\x1b[C"}, {key(K::left), key(K::right)}},
+    {"Home and End, CSI forms",
+     {"\x1b[H\x1b[F\x1b[1~\x1b[4~\x1b[7~\x1b[8~"},
+     {key(K::home), key(K::end), key(K::home), key(K::end), key(K::home), key(K::end)}},
+    {"Home, End and arrows, SS3 forms",
+     {"\x1bOH\x1bOF\x1bOD\x1bOC"},
+     {key(K::home), key(K::end), key(K::left), key(K::right)}},
+    {"Ctrl with Left, Right and End",
+     {"\x1b[1;5D\x1b[1;5C\x1b[1;5F"},
+     {key(K::ctrl_left), key(K::ctrl_right), key(K::ctrl_end)}},
+    {"rxvt Ctrl forms",
+     {"\x1bOd\x1bOc\x1b[8^"},
+     {key(K::ctrl_left), key(K::ctrl_right), key(K::ctrl_end)}},
+    {"Ins and Del", {"\x1b[2~\x1b[3~"}, {key(K::insert), key(K::del)}},
+
+    {"keys that produce nothing",
+     {"\x1b[A\x1b[B\x1b[5~\x1b[6~\x1bOP\x1b[15~\x1b[24~\x1b[1;2C\x1b[1;5H\x1b[Z"},
+     std::vector<Key>(10, key(K::ignored))},
+    {"Linux console function key", {"\x1b[[Ax"}, {key(K::ignored), ch('x')}},
+    {"a sequence too long to keep is ignored whole",
+     {"\x1b[" + std::string(40, '1') + "Cq"},
+     {key(K::ignored), ch('q')}},
+    {"a control byte breaks a sequence off", {"\x1b[1;\r"}, {key(K::enter)}},
+    {"a sequence cut by the wait", {"\x1b[", "D"}, {key(K::ignored), ch('D')}},
+
+    {"UTF-8 characters are one refused key each",
+     {"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80z"},
+     {key(K::refused), key(K::refused), key(K::refused), ch('z')}},
+    {"bytes outside UTF-8", {"\x80\xff\xc0"}, {key(K::refused), key(K::refused), key(K::refused)}},
+    {"a UTF-8 character cut short",
+     {"\xe2\x82"
+      "a"},
+     {key(K::refused), ch('a')}},
+    {"a UTF-8 character cut by the wait", {"\xe2\x82", "a"}, {key(K::refused), ch('a')}},
+};
+
+TEST(KeyDecoder, DecodesTerminalBytesIntoKeys) {
+  for (const Case& c : cases) {
+    EXPECT_EQ(decode(c.chunks), c.keys) << c.name;
+  }
+}
+
+TEST(KeyDecoder, HoldsASequenceFedByteByByteUntilItIsComplete) {
+  const std::string bytes = "\x1b[1;5D";
+  KeyDecoder decoder;
+  for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
+    decoder.feed(static_cast<unsigned char>(bytes[i]));
+    EXPECT_TRUE(decoder.waiting()) << "after byte " << i;
+    EXPECT_EQ(decoder.take(), std::nullopt) << "after byte " << i;
+  }
+  decoder.feed(static_cast<unsigned char>(bytes.back()));
+  EXPECT_FALSE(decoder.waiting());
+  EXPECT_EQ(decoder.take(), key(K::ctrl_left));
+  EXPECT_EQ(decoder.take(), std::nullopt);
+}
+
+TEST(KeyDecoder, ResetDropsHeldBytesAndKeys) {
+  KeyDecoder decoder;
+  for (const char c : std::string("ab\x1b[")) decoder.feed(static_cast<unsigned char>(c));
+  decoder.reset();
+  EXPECT_FALSE(decoder.waiting());
+  decoder.feed('D');
+  EXPECT_EQ(decoder.take(), ch('D'));
+  EXPECT_EQ(decoder.take(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace term
