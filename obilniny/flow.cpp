@@ -77,8 +77,14 @@ Screen title_screen(Planner& p) {
   return Screen::walk_through;
 }
 
-Screen walk_through(Planner&) {
-  // The methodology lesson is not written yet; the composition follows the title.
+Screen walk_through(Planner& p) {
+  // The methodology lesson, run whole after every title: it has no way out
+  // but its end, which leads into the composition dialogue.
+  introduction_pages(p);
+  daily_output_step(p);
+  combine_count_step(p);
+  requirement_tables(p);
+  variant_analysis(p);
   return Screen::combine_question;
 }
 

@@ -4,6 +4,11 @@
 // end of the run.
 #pragma once
 
+#include <array>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
 #include "catalogue.h"
 #include "cost_model.h"
 
@@ -30,6 +35,33 @@ struct Planner {
   Single answer = 0;  // typed at every Enter pause and the change/restart questions
   Composition composition;
   ComplexModel model;
+
+  // The methodology walk-through, steps 2 and 3: the daily output and the
+  // combine need. Every pass asks for them afresh.
+  Single S = 0;    // total extent of the work (ha, t, ...)
+  Single D = 0;    // time available for it (days, hours, ...)
+  Single Km = 0;   // probability of favourable weather
+  Single Wd = 0;   // required daily output (ha/day): computed in step 2, typed in step 3
+  Single T07 = 0;  // length of the working shift (h)
+  Single K07 = 0;  // utilisation coefficient of the working shift
+  Single W1 = 0;   // hourly output of the combine of the current table row (ha/h)
+  std::string step2_confirm_answer;  // the typed Y/N answers, one per step
+  std::string step3_confirm_answer;
+  // A fifth of Wd; the columns of the combine-need table lie step / 4 apart.
+  Single step = 0;
+  using PerLevel = std::array<Single, 10>;  // index 1..9: 80 % to 120 % of Wd
+  PerLevel level_output{};
+  PerLevel combine_need{};
+  PerLevel combine_count{};
+
+  // Step 4: the machines picked for its two tables alone, and the loops.
+  CombineType step4_combine{};
+  VehicleType step4_vehicle{};
+  Single J = 0;  // km, the column of the transport table (not the composition's J)
+  Single n = 0;  // combines, the row of both tables
+  Single combine_choice = 0;
+  Single vehicle_choice = 0;
+  Single change_answer = 0;
 };
 
 // The credit lines: one on the title, three above the complex table.
@@ -44,6 +76,24 @@ inline constexpr std::array<std::string_view, 3> table_credit{
 void enter_pause(Planner& p);
 // A rule of 48 asterisks, printed one at a time.
 void asterisk_rule();
+
+// The lines of the walk-through's pages: a rule of `count` asterisks as one
+// text, `count` blank lines, texts each with a line end, and the three lines
+// of table_credit, which stand above its tables too.
+void asterisk_rule(int count);
+void blank_run(int count);
+void print_page(std::initializer_list<std::string_view> lines);
+void credit_block();
+// A Y/N answer means no only when it is exactly "N" or "n".
+bool answer_is_no(std::string_view answer);
+
+// The stages of the methodology walk-through, in the order `walk_through`
+// runs them; each ends where the next begins.
+void introduction_pages(Planner& p);  // pages A to D
+void daily_output_step(Planner& p);   // step 2: S, D, Km and Wd
+void combine_count_step(Planner& p);  // step 3: the combine-need table
+void requirement_tables(Planner& p);  // step 4: transport and straw tables
+void variant_analysis(Planner& p);    // step 5, then the composition dialogue
 
 Screen title_screen(Planner& p);
 Screen walk_through(Planner& p);

@@ -18,7 +18,8 @@ using Lines = std::vector<std::string>;
 // A screen line built from texts at their columns.
 std::string at(const std::vector<std::pair<int, std::string>>& items) {
   std::string line(80, ' ');
-  for (const auto& [col, text] : items) line.replace(static_cast<std::size_t>(col - 1), text.size(), text);
+  for (const auto& [col, text] : items)
+    line.replace(static_cast<std::size_t>(col - 1), text.size(), text);
   line.erase(line.find_last_not_of(' ') + 1);
   return line;
 }
@@ -81,19 +82,38 @@ const Lines header{
     "[ks]     [ks]     [ks]    [Sk/ha]    [Sk/ha]",
 };
 
+// The walk-through that follows every title, answered plainly: the pauses
+// of pages A to D, step 2 (S, D, Km, Y/N, pause), step 3 (Wd, T07, K07, Y/N,
+// two pauses), step 4 (transport: combine, vehicle, two pauses, no change;
+// straw: combine, pause, no change) and the step-5 pause.
+#define WALK_THROUGH      \
+  "\r\r\r\r"              \
+  "1000\r10\r0.8\rY\r\r"  \
+  "125\r10\r0.7\rY\r\r\r" \
+  "1\r1\r\r\r2\r"         \
+  "1\r\r2\r"              \
+  "\r"
+
 // Title, a refused combine, a distance of 0, the table, a change to a second
 // composition, a restart and the end.
-constexpr std::string_view session =
-    "\r"                     // title pause
-    "4\r1\r" "1.5\r1\r" "1\r"  // combine (4 re-asks), vehicle (1.5 re-asks), straw set
-    "0\r\r5\r"               // distance: 0 and an empty line ask again
-    "\r"                     // table pause
-    "2\r"                    // no graph
-    "1\r"                    // change the composition
-    "3\r2\r2\r10\r" "\r"     // E-516, S 706, H 4800, J = 10
-    "1\r"                    // graph (leads on to the change question)
-    "0\r" "1\r"              // no change; restart
-    "\r" "2\r2\r2\r5\r\r" "7\r" "0\r" "0\r";  // a second table, then the end
+constexpr std::string_view session = "\r" WALK_THROUGH  // title pause and walk-through
+                                     "4\r1\r"
+                                     "1.5\r1\r"
+                                     "1\r"  // combine (4 re-asks), vehicle (1.5 re-asks), straw set
+                                     "0\r\r5\r"  // distance: 0 and an empty line ask again
+                                     "\r"        // table pause
+                                     "2\r"       // no graph
+                                     "1\r"       // change the composition
+                                     "3\r2\r2\r10\r"
+                                     "\r"   // E-516, S 706, H 4800, J = 10
+                                     "1\r"  // graph (leads on to the change question)
+                                     "0\r"
+                                     "1\r"  // no change; restart
+                                     "\r" WALK_THROUGH
+                                     "2\r2\r2\r5\r\r"
+                                     "7\r"
+                                     "0\r"
+                                     "0\r";  // a second table, then the end
 
 TEST(PlannerSession, FromTitleThroughChangeAndRestartToTheEnd) {
   const PlannerRun run(session);
@@ -108,47 +128,52 @@ TEST(PlannerSession, FromTitleThroughChangeAndRestartToTheEnd) {
   EXPECT_EQ(l[22], "STLAC -ENTER-");
   EXPECT_EQ(l[23], "?");
 
+  // The walk-through ends in the combine question.
+  const std::size_t b = run.find("AK VOLIS OK E 512 ZADAJ 1");
+  EXPECT_EQ(l[b - 1], "?");
   // A refused choice repeats the whole question right below the input line.
-  EXPECT_EQ(l[24], "AK VOLIS OK E 512 ZADAJ 1");
-  EXPECT_EQ(l[27], "? 4");
-  EXPECT_EQ(l[28], "AK VOLIS OK E 512 ZADAJ 1");
-  EXPECT_EQ(l[31], "? 1");
-  EXPECT_EQ(l[32], "AK VOLIS PRAGU S5T-2 ZADAJ 1");
-  EXPECT_EQ(l[35], "? 1.5");
-  EXPECT_EQ(l[36], "AK VOLIS PRAGU S5T-2 ZADAJ 1");
-  EXPECT_EQ(l[40], "AK VOLIS LIS K 453 ZADAJ 1");
-  EXPECT_EQ(l[41], "AK VOLIS LIS H 4800 ZADJ 2");
-  EXPECT_EQ(l[45], "? 1");
+  EXPECT_EQ(l[b + 0], "AK VOLIS OK E 512 ZADAJ 1");
+  EXPECT_EQ(l[b + 3], "? 4");
+  EXPECT_EQ(l[b + 4], "AK VOLIS OK E 512 ZADAJ 1");
+  EXPECT_EQ(l[b + 7], "? 1");
+  EXPECT_EQ(l[b + 8], "AK VOLIS PRAGU S5T-2 ZADAJ 1");
+  EXPECT_EQ(l[b + 11], "? 1.5");
+  EXPECT_EQ(l[b + 12], "AK VOLIS PRAGU S5T-2 ZADAJ 1");
+  EXPECT_EQ(l[b + 16], "AK VOLIS LIS K 453 ZADAJ 1");
+  EXPECT_EQ(l[b + 17], "AK VOLIS LIS H 4800 ZADJ 2");
+  EXPECT_EQ(l[b + 21], "? 1");
   const Lines distance{"ZADAJ DOPRAVNU VZDIALENOST 1-10 [km]", "? 0",
                        "ZADAJ DOPRAVNU VZDIALENOST 1-10 [km]", "?",
                        "ZADAJ DOPRAVNU VZDIALENOST 1-10 [km]", "? 5"};
-  EXPECT_EQ(Lines(l.begin() + 46, l.begin() + 52), distance);
+  EXPECT_EQ(Lines(l.begin() + b + 22, l.begin() + b + 28), distance);
 
   // The table: ten blank lines, the credit block, the machines, the header.
-  for (std::size_t i = 52; i < 62; ++i) EXPECT_EQ(l[i], "") << i;
-  EXPECT_EQ(Lines(l.begin() + 62, l.begin() + 65), Lines(table_credit.begin(), table_credit.end()));
-  EXPECT_EQ(l[65], "");
-  EXPECT_EQ(l[66], "TYP OBILNEHO KOMBAJNU:E-512");
-  EXPECT_EQ(l[67], "TYP DOPRAVNEHO PROSTRIEDKU:P S5T-2");
-  EXPECT_EQ(l[68], "TYP ZBEROVEJ SUPRAVY SLAMY:K 453");
-  EXPECT_EQ(l[69], "PRE VZDIALENOST   J= 5 [km]");
-  EXPECT_EQ(l[70], std::string(48, '*'));
-  EXPECT_EQ(Lines(l.begin() + 71, l.begin() + 76), header);
-  EXPECT_EQ(l[76], std::string(48, '*'));
-  EXPECT_EQ(l[77], "STLAC -ENTER-");
-  EXPECT_EQ(l[78], "?");
-  EXPECT_EQ(l[79], at({{1, " 1 "}, {10, " 2 "}, {19, " 1 "}, {27, " 544.9756 "}, {38, " 895.5311 "}}));
-  expect_row(l[80], 2, 3, 2, 515.89, 838.86);
-  expect_row(l[87], 9, 7, 8, 473.87, 754.83);
-  expect_row(l[93], 15, 11, 14, 471.28, 765.37);
-  EXPECT_EQ(l[94], std::string(48, '*'));
-  EXPECT_EQ(l[95], "AK CHCES GRAFICKY VYSTUP, ZADAJ 1");
-  EXPECT_EQ(l[96], "? 2");
-  EXPECT_EQ(l[97], "");
-  EXPECT_EQ(l[98], "AK CHCES ZMENIT ZLOZENIE ZBEROVEHO KOMPLEXU, ZADAJ 1");
-  EXPECT_EQ(l[99], "? 1");
+  for (std::size_t i = b + 28; i < b + 38; ++i) EXPECT_EQ(l[i], "") << i;
+  EXPECT_EQ(Lines(l.begin() + b + 38, l.begin() + b + 41),
+            Lines(table_credit.begin(), table_credit.end()));
+  EXPECT_EQ(l[b + 41], "");
+  EXPECT_EQ(l[b + 42], "TYP OBILNEHO KOMBAJNU:E-512");
+  EXPECT_EQ(l[b + 43], "TYP DOPRAVNEHO PROSTRIEDKU:P S5T-2");
+  EXPECT_EQ(l[b + 44], "TYP ZBEROVEJ SUPRAVY SLAMY:K 453");
+  EXPECT_EQ(l[b + 45], "PRE VZDIALENOST   J= 5 [km]");
+  EXPECT_EQ(l[b + 46], std::string(48, '*'));
+  EXPECT_EQ(Lines(l.begin() + b + 47, l.begin() + b + 52), header);
+  EXPECT_EQ(l[b + 52], std::string(48, '*'));
+  EXPECT_EQ(l[b + 53], "STLAC -ENTER-");
+  EXPECT_EQ(l[b + 54], "?");
+  EXPECT_EQ(l[b + 55],
+            at({{1, " 1 "}, {10, " 2 "}, {19, " 1 "}, {27, " 544.9756 "}, {38, " 895.5311 "}}));
+  expect_row(l[b + 56], 2, 3, 2, 515.89, 838.86);
+  expect_row(l[b + 63], 9, 7, 8, 473.87, 754.83);
+  expect_row(l[b + 69], 15, 11, 14, 471.28, 765.37);
+  EXPECT_EQ(l[b + 70], std::string(48, '*'));
+  EXPECT_EQ(l[b + 71], "AK CHCES GRAFICKY VYSTUP, ZADAJ 1");
+  EXPECT_EQ(l[b + 72], "? 2");
+  EXPECT_EQ(l[b + 73], "");
+  EXPECT_EQ(l[b + 74], "AK CHCES ZMENIT ZLOZENIE ZBEROVEHO KOMPLEXU, ZADAJ 1");
+  EXPECT_EQ(l[b + 75], "? 1");
   // A change asks the combine next, not the title.
-  EXPECT_EQ(l[100], "AK VOLIS OK E 512 ZADAJ 1");
+  EXPECT_EQ(l[b + 76], "AK VOLIS OK E 512 ZADAJ 1");
 
   // The second composition's table.
   const std::size_t second = run.find("TYP OBILNEHO KOMBAJNU:E-516");
@@ -165,14 +190,16 @@ TEST(PlannerSession, FromTitleThroughChangeAndRestartToTheEnd) {
   // The graph answer 1 goes on to the change question like any other answer,
   // the restart prints the title below the previous output.
   const std::size_t graph = run.find("AK CHCES GRAFICKY VYSTUP, ZADAJ 1", 1);
-  EXPECT_EQ(Lines(l.begin() + static_cast<long>(graph) + 1, l.begin() + static_cast<long>(graph) + 9),
-            (Lines{"? 1", "", "AK CHCES ZMENIT ZLOZENIE ZBEROVEHO KOMPLEXU, ZADAJ 1", "? 0", "",
-                   "AK CHCES PROGRAM OD ZACIATKU, ZADAJ 1", "? 1", title[0]}));
+  EXPECT_EQ(
+      Lines(l.begin() + static_cast<long>(graph) + 1, l.begin() + static_cast<long>(graph) + 9),
+      (Lines{"? 1", "", "AK CHCES ZMENIT ZLOZENIE ZBEROVEHO KOMPLEXU, ZADAJ 1", "? 0", "",
+             "AK CHCES PROGRAM OD ZACIATKU, ZADAJ 1", "? 1", title[0]}));
   const std::size_t restart = graph + 8;
-  EXPECT_EQ(Lines(l.begin() + static_cast<long>(restart), l.begin() + static_cast<long>(restart) + 9),
-            title);
+  EXPECT_EQ(
+      Lines(l.begin() + static_cast<long>(restart), l.begin() + static_cast<long>(restart) + 9),
+      title);
   EXPECT_EQ(l[restart + 22], "STLAC -ENTER-");
-  EXPECT_EQ(l[restart + 24], "AK VOLIS OK E 512 ZADAJ 1");
+  EXPECT_EQ(run.find("AK VOLIS OK E 512 ZADAJ 1", 3), restart + b);
 
   // The end: no change, no restart.
   EXPECT_EQ(Lines(l.end() - 6, l.end()),
@@ -183,7 +210,7 @@ TEST(PlannerSession, FromTitleThroughChangeAndRestartToTheEnd) {
 TEST(PlannerSession, ColoursOfTitleAndTable) {
   // Stop at the table's pause: the title has scrolled off, the table header
   // is on the screen in magenta and the pause in light cyan.
-  term::ScriptedPresentation display(term::keys_for("\r1\r1\r1\r5\r"));
+  term::ScriptedPresentation display(term::keys_for("\r" WALK_THROUGH "1\r1\r1\r5\r"));
   EXPECT_THROW(term::run_scripted(display, run_planner), term::ScriptExhausted);
   const term::ScreenModel& shown = display.shown();
   const int pause = shown.cursor_row() - 1;
@@ -203,7 +230,9 @@ TEST(PlannerSession, ColoursOfTitleAndTable) {
 }
 
 TEST(PlannerSession, AHugeDistanceEndsTheRunWithOverflow) {
-  const PlannerRun run("\r1\r1\r1\r1E38\r\r" "x");
+  const PlannerRun run("\r" WALK_THROUGH
+                       "1\r1\r1\r1E38\r\r"
+                       "x");
   EXPECT_EQ(run.status, 1);
   const Lines& l = run.lines;
   ASSERT_GE(l.size(), 3U);

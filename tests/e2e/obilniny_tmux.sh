@@ -9,6 +9,10 @@ tmx send-keys -t e2e "stty -a > /tmp/e2e-$$-before; $binary; stty -a > /tmp/e2e-
 wait_for "Z O S T A V O V A N I E"
 [ "$(pane_flag alternate_on)" = 1 ] || fail "not on the alternate screen"
 type_line ""
+# The walk-through, answered plainly: pages A to D, steps 2 to 5.
+for answer in "" "" "" "" 1000 10 0.8 Y "" 125 10 0.7 Y "" "" 1 1 "" "" 2 1 "" 2 ""; do
+  type_line "$answer"
+done
 wait_for "AK VOLIS OK E 512 ZADAJ 1"
 type_line 1
 wait_for "AK VOLIS PRAGU S5T-2 ZADAJ 1"

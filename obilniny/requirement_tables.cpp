@@ -1,0 +1,179 @@
+// Step 4 of the walk-through: how many grain vehicles (for J = 1 to 10 km)
+// and how many straw sets (of each of the five types) a group of 1 to 15
+// combines needs. The machines are picked here for this step alone; the
+// counts come from the cost model's counting rules. Each table can be redone
+// with other machines as often as its change question is answered with 1.
+#include <string>
+
+#include "planner.h"
+#include "terminal.h"
+
+namespace obilniny {
+
+using term::input_number;
+using term::line_end;
+using term::no_line_end;
+using term::print_number;
+using term::print_text;
+using term::set_color;
+using term::tab_to;
+
+namespace {
+
+constexpr int distances = 10;
+
+// Tab columns per J (index 1..10) and per straw-set type (index 1..5): a
+// count, printed with its sign blank, starts one column left of its header.
+constexpr std::array<int, distances + 1> distance_header_columns{0,  8,  12, 16, 20, 24,
+                                                                 28, 32, 36, 40, 44};
+constexpr std::array<int, distances + 1> distance_row_columns{0,  7,  11, 15, 19, 23,
+                                                              27, 31, 35, 39, 43};
+constexpr std::array<int, straw_sets.size() + 1> straw_header_columns{0, 8, 15, 23, 31, 38};
+constexpr std::array<int, straw_sets.size() + 1> straw_row_columns{0, 8, 16, 24, 32, 39};
+
+// The combine question of both tables, from its first choice line; an answer
+// that names no catalogue row asks again after a blank line.
+void pick_step4_combine(Planner& p) {
+  for (;;) {
+    print_page({
+        "AK VOLIS OK E-512,ZADAJ 1",
+        "            E-514,ZADAJ 2",
+        "            E-516,ZADAJ 3",
+    });
+    p.combine_choice = input_number();
+    if (const CombineType* row = combine_type(p.combine_choice)) {
+      p.step4_combine = *row;
+      return;
+    }
+    blank_run(1);
+  }
+}
+
+void pick_step4_vehicle(Planner& p) {
+  for (;;) {
+    blank_run(1);
+    print_page({
+        "AK VOLIS DP P S5T-2,ZADAJ 1",
+        "            S 706  ,ZADAJ 2",
+        "            Z 8011 ,ZADAJ 3",
+    });
+    p.vehicle_choice = input_number();
+    if (const VehicleType* row = vehicle_type(p.vehicle_choice)) {
+      p.step4_vehicle = *row;
+      return;
+    }
+  }
+}
+
+// The lines above both tables, down to "TYP OBILNEHO KOMBAJNU:".
+void table_top(const Planner& p) {
+  blank_run(15);
+  credit_block();
+  set_color(5);
+  blank_run(1);
+  print_text("TYP OBILNEHO KOMBAJNU:");
+  print_text(p.step4_combine.label, line_end);
+}
+
+void transport_table(Planner& p) {
+  table_top(p);
+  print_text("TYP DOPRAVNEHO PROSTRIEDKU:");
+  print_text(p.step4_vehicle.label, line_end);
+  asterisk_rule();
+  print_text("POCET");
+  tab_to(14);
+  print_text("DOPRAVNA VZDIALENOST [km]", line_end);
+  print_text("OK");
+  for (std::size_t j = 1; j <= distances; ++j) {
+    tab_to(distance_header_columns[j]);
+    print_text(std::to_string(j), j == distances ? line_end : no_line_end);
+  }
+  asterisk_rule();
+  set_color(11);
+  enter_pause(p);
+
+  set_color(5);
+  for (int row = 1; row <= max_combines; ++row) {
+    p.n = static_cast<Single>(row);
+    print_number(p.n);
+    for (std::size_t j = 1; j <= distances; ++j) {
+      p.J = static_cast<Single>(j);
+      const GrainVehicles cell = grain_vehicle_count(p.step4_combine, p.step4_vehicle, p.n, p.J);
+      tab_to(distance_row_columns[j]);
+      print_number(cell.vehicles, j == distances ? line_end : no_line_end);
+    }
+  }
+  asterisk_rule();
+}
+
+void straw_table(Planner& p) {
+  table_top(p);
+  blank_run(1);
+  asterisk_rule();
+  print_text("POCET");
+  tab_to(15);
+  print_text("TYP SUPRAVY NA ZBER SLAMY", line_end);
+  print_text("OK");
+  for (std::size_t k = 1; k <= straw_sets.size(); ++k) {
+    tab_to(straw_header_columns[k]);
+    print_text(straw_sets[k - 1].label, k == straw_sets.size() ? line_end : no_line_end);
+  }
+  asterisk_rule();
+  set_color(11);
+  enter_pause(p);
+
+  set_color(5);
+  for (int row = 1; row <= max_combines; ++row) {
+    p.n = static_cast<Single>(row);
+    print_number(p.n);
+    for (std::size_t k = 1; k <= straw_sets.size(); ++k) {
+      const StrawSets cell = straw_set_count(p.step4_combine, straw_sets[k - 1], p.n);
+      tab_to(straw_row_columns[k]);
+      print_number(cell.straw_sets, k == straw_sets.size() ? line_end : no_line_end);
+    }
+  }
+  asterisk_rule();
+}
+
+}  // namespace
+
+void requirement_tables(Planner& p) {
+  set_color(10);
+  print_page({"4.URCENIE POCTU PRVKOV V DALSICH CLANKOCH", "  LINKY"});
+  asterisk_rule(41);
+  set_color(11);
+  print_page({
+      "   PRE VYPOCET POTREBY DOPRAVNYCH PROS-",
+      "TRIEDKOV NA ODVOZ ZRNA NA ZADANU VZDIA-",
+      "LENOST A SUPRAV NA ZBER A ODVOZ SLAMY",
+      "VYUZIJEME PROGRAM POCITACOVEJ SIMULA-",
+      "CIE.",
+      "",
+      "   TABULKA POTREBY DOPRAVNYCH PROSTRIED-",
+      "KOV NA ODVOZ ZRNA VYZERA NASLEDOVNE:",
+  });
+
+  // The transport table; a change asks combine and vehicle again.
+  blank_run(1);
+  do {
+    pick_step4_combine(p);
+    pick_step4_vehicle(p);
+    transport_table(p);
+    set_color(11);
+    enter_pause(p);
+    print_page({"AK CHCES ZMENIT ZLOZENIE ZBEROVO -", "DOPRAVNEHO KOMPLEXU, ZADAJ 1"});
+    p.change_answer = input_number();
+  } while (p.change_answer == 1);
+
+  // The straw table; a change asks only its combine again.
+  print_page({"", "   TABULKA POTREBY SUPRAV NA ZBER SLAMY", "VYZERA NASLEDOVNE:", ""});
+  do {
+    pick_step4_combine(p);
+    straw_table(p);
+    set_color(11);
+    print_page({"AK CHCES ZMENIT ZLOZENIE ZBEROVEHO", "KOMPLEXU, ZADAJ 1"});
+    p.change_answer = input_number();
+  } while (p.change_answer == 1);
+}
+
+}  // namespace obilniny

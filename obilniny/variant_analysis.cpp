@@ -1,0 +1,31 @@
+// Step 5 of the walk-through, the analysis of the variants of the line, and
+// its end: after the pause the composition dialogue begins.
+#include "planner.h"
+#include "terminal.h"
+
+namespace obilniny {
+
+using term::line_end;
+using term::print_text;
+using term::set_color;
+
+void variant_analysis(Planner& p) {
+  blank_run(16);
+  set_color(10);
+  print_text("5.ANALYZA MOZNYCH VARIANT STROJOVEJ LINKY", line_end);
+  asterisk_rule(41);
+  set_color(11);
+  print_page({
+      "   JEDNOTLIVE LINKY POROVNAME NA ZAKLADE",
+      "VELKOSTI JEDNOTKOVYCH NAKLADOV NA ICH",
+      "PREVADZKU. K TOMU VYUZIJEME NASLEDOVNY",
+      "POSTUP:",
+      "   VYPOCITAME HODNOTU JEDNOTKOVYCH",
+      "NAKLADOV PRE JEDNOTLIVE ZOSTAVY ZBEROVE-",
+      "KOMPLEXU A VYBERIEME Z NICH NAJVHOD-",
+      "NEJSIU PRE NASE PODMIENKY.",
+  });
+  enter_pause(p);
+}
+
+}  // namespace obilniny

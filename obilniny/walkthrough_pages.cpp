@@ -1,0 +1,141 @@
+// The opening of the methodology walk-through: the steps of the method, the
+// task, harvest complexes and the table of machine variants; and the line
+// helpers that every page of the walk-through shares. The walk-through
+// never clears the screen: its pages follow one another down the screen,
+// separated by runs of blank lines, and scroll.
+#include <string>
+
+#include "planner.h"
+#include "terminal.h"
+
+namespace obilniny {
+
+using term::line_end;
+using term::print_text;
+using term::set_color;
+
+void asterisk_rule(int count) {
+  print_text(std::string(static_cast<std::size_t>(count), '*'), line_end);
+}
+
+void blank_run(int count) {
+  for (int i = 0; i < count; ++i) print_text("", line_end);
+}
+
+void print_page(std::initializer_list<std::string_view> lines) {
+  for (const auto line : lines) print_text(line, line_end);
+}
+
+void credit_block() {
+  for (const auto line : table_credit) print_text(line, line_end);
+}
+
+bool answer_is_no(std::string_view answer) {
+  return answer == "N" || answer == "n";
+}
+
+void introduction_pages(Planner& p) {
+  // Page A, in the colour the title leaves.
+  blank_run(2);
+  print_page({
+      "   ZOSTAVOVANIE STROJOVYCH LINIEK",
+      "JE CINNOST,KTORA POZOSTAVA Z KROKOV,",
+      "MAJUCICH URCITE ZAVAZNE PORADIE.",
+      "TOTO PORADIE UMOZNUJE, ABY ZOSTAVENA",
+      "STROJOVA LINKA ZABEZPECOVALA SPLNENIE",
+      "STANOVENEJ ULOHY V ZMYSLE PRIJATYCH",
+      "KRITERII.",
+      "   PRI ZOSTAVOVANI STROJOVYCH LINIEK",
+      "POUZIVAME POSTUP,KTOREHO OBSAHOM SU",
+      "NASLEDOVNE BODY:",
+      "1.VYBER VHODNEHO PRACOVNEHO POSTUPU",
+      "2.STANOVENIE NUTNEJ DENNEJ VYKONNOSTI",
+      "  STROJOVEJ LINKY",
+      "3.URCENIE KLUCOVEHO CLANKU",
+      "4.DIMENZOVANIE CLANKOV (URCENIE POCTU",
+      "  PRVKOV V NICH)",
+      "5.ANALYZA MOZNYCH VARIANTOV STROJOVEJ",
+      "  LINKY",
+      "6.STANOVENIE CELKOVEJ VYKONNOSTI",
+      "  STROJOVEJ LINKY A REZIMU PRACOVNEHO",
+      "  DNA (POUZITIE ZASAD ROVNOMERNOSTI",
+      "  A SYNCHRONIZACIE)",
+  });
+  enter_pause(p);
+  blank_run(10);
+
+  // Page B, step 1 of the method.
+  set_color(10);
+  print_text("1.VYBER VHODNEHO PRACOVNEHO POSTUPU", line_end);
+  asterisk_rule(35);
+  set_color(11);
+  print_page({
+      "   NASOU ULOHOU BUDE NAVRHNUT STROJOVU",
+      "LINKU PRE ZBER HUSTOSIATYCH OBILNIN.",
+      "   HUSTOSIATE OBILNINY MOZEME ZBERAT",
+      "DELENYM ZBEROM,ALEBO PRIAMIM KOMBAJNO-",
+      "VANIM.PRI OBOCH TECHNOLOGIACH ZBERU",
+      "MOZU BYT POUZITE MECHANIZACNE PROS-",
+      "TRIEDKY NASADENE INDIVIDUALNE,ALEBO",
+      "SKUPINOVO.",
+      "   ZVOLIME SI TECHNOLOGIU ZBERU HUSTO-",
+      "SIATYCH OBILNIN PRIAMIM KOMBAJNOVANIM",
+      "SO SKUPINOVYM NASADENIM MECHANIZACNYCH",
+      "PROSTRIEDKOV.",
+  });
+  enter_pause(p);
+  blank_run(12);
+
+  // Page C, harvest complexes.
+  print_page({
+      "   VYSSOU FORMOU SKUPINOVEHO NASADENIA",
+      "MECHANIZACNYCH PROSTRIEDOV JE ICH",
+      "NASADZOVANIE V TZV. ZBEROVYCH KOMPLEXOCH.",
+      "TIETO KOMPLEXY POZOSTAVAJU Z NIEKOLKYCH",
+      "SKUPIN STROJOV VYKONNOSTNE ZLADENYCH.",
+      "   NASOU ULOHOU BUDE NAVRHNUT ZBEROVY",
+      "KOMPLEX POZOSTAVAJUCI ZO SKUPINY OBIL-",
+      "NYCH KOMBAJNOV,SKUPINY DOPRAVNYCH ",
+      "PROSTRIEDKOV PRE ODVOZ ZRNA A SKUPINY",
+      "MECHANIZACNYCH PROSTRIEDKOV PRE ZBER",
+      "A ODVOZ SLAMY.",
+  });
+  enter_pause(p);
+  blank_run(1);
+
+  // Page D, the method of composing complexes and the machine variants. The
+  // variants are fixed text, numbered as the composition dialogue offers them.
+  set_color(10);
+  print_text("METODIKA ZOSTAVOVANIA KOMPLEXOV:", line_end);
+  asterisk_rule(32);
+  set_color(11);
+  print_page({
+      "  POMOCOU POCITACA MOZEME ZOSTAVOVAT",
+      "ZBEROVE KOMPLEXY POZOSTAVAJUCE Z TROCH",
+      "TYPOV OBILNYCH KOMBAJNOV, KTORYCH POCET",
+      "SA MENI V HRANICIACH 1-15.K POCTU OBILNYCH",
+      "KOMBAJNOV SA PRIRADUJU DOPRAVNE PROSTRIEDKY",
+      "TROCH TYPOV PRE DOPRAVU ZRNA A SUPRAVY",
+      "NA ZBER SLAMY, KTORE MOZNO VOLIT",
+      "Z PIATICH TYPOV",
+  });
+  blank_run(2);
+  set_color(10);
+  print_text("TABULKA VARIANT:", line_end);
+  asterisk_rule(16);
+  set_color(11);
+  print_page({
+      "1. E 512  1. P S5T-2  1. K 453",
+      "2. E 514  2. S 706    2. H 4800",
+      "3. E 516  3. Z 8011   3. H 5700",
+      "                      4. E 280",
+      "                      5. MV3-030",
+  });
+  blank_run(2);
+  enter_pause(p);
+
+  blank_run(5);
+  set_color(10);
+}
+
+}  // namespace obilniny
