@@ -40,6 +40,13 @@ void print_text(PrinterTarget, std::string_view text, LineEnd end = no_line_end)
 void print_number(PrinterTarget, Single value, LineEnd end = no_line_end);
 void tab_to(PrinterTarget, int n);
 
+// --- drawing on the 640 x 350 canvas ---
+// Coordinates are rounded to whole pixels, halves to even; what lies outside
+// the canvas is clipped. The line is drawn in the current colour.
+void draw_line(Single x1, Single y1, Single x2, Single y2, Where where = Where::current());
+// A colour above 15 is an "Illegal function call".
+void plot_point(Single x, Single y, int color, Where where = Where::current());
+
 // --- keyboard line input ---
 // "? ", one edited line, converted; asks again with "Redo from start" until
 // the line is acceptable.
