@@ -1,7 +1,5 @@
 // Start-up, the title, the composition dialogue and the closing questions;
 // the jumps between all screens of the planner are in `next_screen`.
-#include <initializer_list>
-
 #include "planner.h"
 #include "terminal.h"
 
@@ -13,14 +11,6 @@ using term::print_text;
 using term::set_color;
 
 namespace {
-
-void blank_lines(int count) {
-  for (int i = 0; i < count; ++i) print_text("", line_end);
-}
-
-void print_lines(std::initializer_list<std::string_view> lines) {
-  for (const auto line : lines) print_text(line, line_end);
-}
 
 Screen next_screen(Screen screen, Planner& p) {
   switch (screen) {
@@ -66,13 +56,13 @@ void asterisk_rule() {
 }
 
 Screen title_screen(Planner& p) {
-  print_lines({"Z O S T A V O V A N I E    S T R O J O V Y C H", "",
+  print_page({"Z O S T A V O V A N I E    S T R O J O V Y C H", "",
                "                 L I N I E K", "", "       N A    Z B E R    O B I L N I N", ""});
   set_color(10);
-  print_lines({" ( Metodika zostavovania strojovych liniek )", ""});
+  print_page({" ( Metodika zostavovania strojovych liniek )", ""});
   set_color(11);
-  print_lines({title_credit, ""});
-  blank_lines(12);
+  print_page({title_credit, ""});
+  blank_run(12);
   enter_pause(p);
   return Screen::walk_through;
 }
@@ -89,7 +79,7 @@ Screen walk_through(Planner& p) {
 }
 
 Screen combine_question(Planner& p) {
-  print_lines({"AK VOLIS OK E 512 ZADAJ 1", "AK VOLIS OK E 514 ZADAJ 2", "AK VOLIS OK E 516 ZADAJ 3"});
+  print_page({"AK VOLIS OK E 512 ZADAJ 1", "AK VOLIS OK E 514 ZADAJ 2", "AK VOLIS OK E 516 ZADAJ 3"});
   const CombineType* row = combine_type(input_number());
   if (row == nullptr) return Screen::combine_question;
   p.composition.combine = *row;
@@ -97,7 +87,7 @@ Screen combine_question(Planner& p) {
 }
 
 Screen vehicle_question(Planner& p) {
-  print_lines(
+  print_page(
       {"AK VOLIS PRAGU S5T-2 ZADAJ 1", "AK VOLIS SKODU 706 ZADAJ 2", "AK VOLIS ZETOR 8011 ZADAJ 3"});
   const VehicleType* row = vehicle_type(input_number());
   if (row == nullptr) return Screen::vehicle_question;
@@ -106,7 +96,7 @@ Screen vehicle_question(Planner& p) {
 }
 
 Screen straw_set_question(Planner& p) {
-  print_lines({"AK VOLIS LIS K 453 ZADAJ 1", "AK VOLIS LIS H 4800 ZADJ 2",
+  print_page({"AK VOLIS LIS K 453 ZADAJ 1", "AK VOLIS LIS H 4800 ZADJ 2",
                "AK VOLIS LIS H 5700 ZADAJ 3", "AK VOLIS REZACKU E 280 ZADAJ 4",
                "AK VOLIS SAMOZB.VOZ MV3-030 ZADAJ 5"});
   const StrawSetType* row = straw_set_type(input_number());

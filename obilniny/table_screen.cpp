@@ -14,8 +14,8 @@ using term::tab_to;
 
 Screen complex_table(Planner& p) {
   const Composition& c = p.composition;
-  for (int i = 0; i < 10; ++i) print_text("", line_end);
-  for (const auto line : table_credit) print_text(line, line_end);
+  blank_run(10);
+  credit_block();
   set_color(5);
   print_text("", line_end);
   print_text("TYP OBILNEHO KOMBAJNU:");
