@@ -87,9 +87,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the terminal session did not end normally (%d)\n", status);
     return 1;
   }
-  std::printf("obilniny session: %zu lines, %zu characters printed, %zu bytes written: %.2f bytes "
-              "per character\n",
-              lines, printed, bytes.load(),
-              static_cast<double>(bytes.load()) / static_cast<double>(printed));
+  std::printf(
+      "obilniny session: %zu lines, %zu characters printed, %zu bytes written: %.2f bytes "
+      "per character\n",
+      lines, printed, bytes.load(),
+      static_cast<double>(bytes.load()) / static_cast<double>(printed));
   return 0;
 }
