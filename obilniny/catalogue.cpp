@@ -14,8 +14,14 @@ const Row* pick(const std::array<Row, N>& rows, Single choice) {
 
 }  // namespace
 
-const CombineType* combine_type(Single choice) { return pick(combines, choice); }
-const VehicleType* vehicle_type(Single choice) { return pick(vehicles, choice); }
-const StrawSetType* straw_set_type(Single choice) { return pick(straw_sets, choice); }
+const CombineType* combine_type(Single choice) {
+  return pick(combines, choice);
+}
+const VehicleType* vehicle_type(Single choice) {
+  return pick(vehicles, choice);
+}
+const StrawSetType* straw_set_type(Single choice) {
+  return pick(straw_sets, choice);
+}
 
 }  // namespace obilniny

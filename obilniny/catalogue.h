@@ -64,10 +64,10 @@ inline constexpr std::array<StrawSetType, 5> straw_sets{{
     {"MV3-030", 1.52f, 2.0f, 92.15f, 20.1f},
 }};
 
-inline constexpr Single yield_per_ha = 5.15f;        // t/ha, grain and straw alike
-inline constexpr Single grain_stop_time = 0.158f;    // h added to every vehicle cycle
-inline constexpr Single straw_trip_time_a = 0.1f;    // h, first part of a hauler's absence
-inline constexpr Single straw_trip_time_b = 0.17f;   // h, second part
+inline constexpr Single yield_per_ha = 5.15f;       // t/ha, grain and straw alike
+inline constexpr Single grain_stop_time = 0.158f;   // h added to every vehicle cycle
+inline constexpr Single straw_trip_time_a = 0.1f;   // h, first part of a hauler's absence
+inline constexpr Single straw_trip_time_b = 0.17f;  // h, second part
 inline constexpr int max_combines = 15;
 
 // The row whose choice number equals the typed value exactly (1, 2, 3; straw

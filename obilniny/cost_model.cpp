@@ -34,8 +34,7 @@ GrainChain grain_chain(const CombineType& combine, const VehicleType& vehicle, S
       store((Extended{g.tank_fill_time} + combine.tank_unload_time) * g.tanks_per_vehicle);
   g.travel_time = store(divide(J, vehicle.speed_loaded) + divide(J, vehicle.speed_empty));
   g.cycle_time = store(Extended{g.travel_time} + g.loading_time + grain_stop_time);
-  g.vehicle_need =
-      store(divide(g.cycle_time, vehicle.payload) * g.group_rate * yield_per_ha);
+  g.vehicle_need = store(divide(g.cycle_time, vehicle.payload) * g.group_rate * yield_per_ha);
   g.vehicles = store(floor_of(Extended{g.vehicle_need} + 1));
   return g;
 }
@@ -57,11 +56,10 @@ void compute_complex_row(ComplexModel& m, const Composition& c, Single n) {
   const StrawSets sets = straw_chain(straw, m.group_rate);
   m.straw_need = sets.straw_need;
   m.straw_sets = sets.straw_sets;
-  m.straw_fill_time =
-      store(divide(straw.hauler_load, Extended{yield_per_ha} * straw.area_rate));
-  m.hauler_need = store(
-      (divide(Extended{straw_trip_time_a} + straw_trip_time_b, m.straw_fill_time) + 1) *
-      m.straw_sets);
+  m.straw_fill_time = store(divide(straw.hauler_load, Extended{yield_per_ha} * straw.area_rate));
+  m.hauler_need =
+      store((divide(Extended{straw_trip_time_a} + straw_trip_time_b, m.straw_fill_time) + 1) *
+            m.straw_sets);
   m.haulers = store(floor_of(Extended{m.hauler_need} + 1));
 
   const GrainChain g = grain_chain(c.combine, c.vehicle, n, c.J);
@@ -73,9 +71,8 @@ void compute_complex_row(ComplexModel& m, const Composition& c, Single n) {
   m.vehicle_need[i] = g.vehicle_need;
   m.vehicles[i] = g.vehicles;
 
-  m.grain_cost[i] = store(
-      divide(Extended{m.vehicles[i]} * c.vehicle.cost_per_hour, m.group_rate) +
-      c.combine.cost_per_ha);
+  m.grain_cost[i] = store(divide(Extended{m.vehicles[i]} * c.vehicle.cost_per_hour, m.group_rate) +
+                          c.combine.cost_per_ha);
   m.straw_set_cost =
       store(divide(Extended{m.straw_sets} * straw.area_rate * straw.cost_per_ha, m.group_rate));
   m.hauler_cost = store(divide(Extended{m.haulers} * straw.hauler_cost_per_hour, m.group_rate));

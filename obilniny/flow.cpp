@@ -56,8 +56,8 @@ void asterisk_rule() {
 }
 
 Screen title_screen(Planner& p) {
-  print_page({"Z O S T A V O V A N I E    S T R O J O V Y C H", "",
-               "                 L I N I E K", "", "       N A    Z B E R    O B I L N I N", ""});
+  print_page({"Z O S T A V O V A N I E    S T R O J O V Y C H", "", "                 L I N I E K",
+              "", "       N A    Z B E R    O B I L N I N", ""});
   set_color(10);
   print_page({" ( Metodika zostavovania strojovych liniek )", ""});
   set_color(11);
@@ -79,7 +79,8 @@ Screen walk_through(Planner& p) {
 }
 
 Screen combine_question(Planner& p) {
-  print_page({"AK VOLIS OK E 512 ZADAJ 1", "AK VOLIS OK E 514 ZADAJ 2", "AK VOLIS OK E 516 ZADAJ 3"});
+  print_page(
+      {"AK VOLIS OK E 512 ZADAJ 1", "AK VOLIS OK E 514 ZADAJ 2", "AK VOLIS OK E 516 ZADAJ 3"});
   const CombineType* row = combine_type(input_number());
   if (row == nullptr) return Screen::combine_question;
   p.composition.combine = *row;
@@ -87,8 +88,8 @@ Screen combine_question(Planner& p) {
 }
 
 Screen vehicle_question(Planner& p) {
-  print_page(
-      {"AK VOLIS PRAGU S5T-2 ZADAJ 1", "AK VOLIS SKODU 706 ZADAJ 2", "AK VOLIS ZETOR 8011 ZADAJ 3"});
+  print_page({"AK VOLIS PRAGU S5T-2 ZADAJ 1", "AK VOLIS SKODU 706 ZADAJ 2",
+              "AK VOLIS ZETOR 8011 ZADAJ 3"});
   const VehicleType* row = vehicle_type(input_number());
   if (row == nullptr) return Screen::vehicle_question;
   p.composition.vehicle = *row;
@@ -97,8 +98,8 @@ Screen vehicle_question(Planner& p) {
 
 Screen straw_set_question(Planner& p) {
   print_page({"AK VOLIS LIS K 453 ZADAJ 1", "AK VOLIS LIS H 4800 ZADJ 2",
-               "AK VOLIS LIS H 5700 ZADAJ 3", "AK VOLIS REZACKU E 280 ZADAJ 4",
-               "AK VOLIS SAMOZB.VOZ MV3-030 ZADAJ 5"});
+              "AK VOLIS LIS H 5700 ZADAJ 3", "AK VOLIS REZACKU E 280 ZADAJ 4",
+              "AK VOLIS SAMOZB.VOZ MV3-030 ZADAJ 5"});
   const StrawSetType* row = straw_set_type(input_number());
   if (row == nullptr) return Screen::straw_set_question;
   p.composition.straw_set = *row;

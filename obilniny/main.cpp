@@ -1,4 +1,6 @@
 #include "display/host.h"
 #include "planner.h"
 
-int main() { return term::run_on_host(obilniny::run_planner); }
+int main() {
+  return term::run_on_host(obilniny::run_planner);
+}

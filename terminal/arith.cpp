@@ -29,7 +29,9 @@ Extended divide(Extended a, Extended b, Where where) {
   return q;
 }
 
-Extended floor_of(Extended value) { return std::floor(value); }
+Extended floor_of(Extended value) {
+  return std::floor(value);
+}
 
 std::int16_t round_index(Extended value, Where where) {
   // nearbyint rounds halves to even in the default rounding mode.

@@ -35,15 +35,13 @@ static_assert(std::numeric_limits<Extended>::digits == 64,
 Single store(Extended value, Where where = Where::current());
 
 // a / b in extended precision with the faults above.
-Extended divide(Extended a, Extended b,
-                Where where = Where::current());
+Extended divide(Extended a, Extended b, Where where = Where::current());
 
 // The largest whole number not above the extended value.
 Extended floor_of(Extended value);
 
 // The nearest whole number as a 16-bit signed integer, halves to even;
 // outside -32768..32767 raises "Overflow".
-std::int16_t round_index(Extended value,
-                         Where where = Where::current());
+std::int16_t round_index(Extended value, Where where = Where::current());
 
 }  // namespace term

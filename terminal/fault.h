@@ -32,8 +32,7 @@ class Fault : public std::runtime_error {
 // "file:line" of a place, without the directories.
 std::string short_locator(const Where& where);
 
-[[noreturn]] void raise_fault(const std::string& text,
-                              Where where = Where::current());
+[[noreturn]] void raise_fault(const std::string& text, Where where = Where::current());
 
 // Ctrl+C during line input.
 struct Break {};

@@ -6,7 +6,9 @@ namespace term {
 
 namespace {
 
-bool is_word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+bool is_word_char(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) != 0;
+}
 
 // A typed character (also a blank of Tab or of Right at the end of the line).
 EditOutcome type_char(EditState& s, char c) {

@@ -66,7 +66,8 @@ void ScreenModel::scroll_view() {
 
 std::string ScreenModel::row_text(int row) const {
   std::string text(static_cast<std::size_t>(width), ' ');
-  for (int col = 1; col <= width; ++col) text[static_cast<std::size_t>(col - 1)] = cell(row, col).ch;
+  for (int col = 1; col <= width; ++col)
+    text[static_cast<std::size_t>(col - 1)] = cell(row, col).ch;
   return text;
 }
 

@@ -1,6 +1,7 @@
+#include "terminal.h"
+
 #include <string>
 
-#include "terminal.h"
 #include "terminal_record.h"
 
 namespace term {
@@ -28,8 +29,12 @@ void final_key_wait() {
 
 }  // namespace
 
-TerminalRecord& record() { return *current(); }
-ScreenModel& screen() { return record().screen; }
+TerminalRecord& record() {
+  return *current();
+}
+ScreenModel& screen() {
+  return record().screen;
+}
 
 Key wait_key() {
   auto& r = record();
@@ -37,9 +42,13 @@ Key wait_key() {
   return r.display->read_key();
 }
 
-void set_graphics_screen() { record().screen.reset(); }
+void set_graphics_screen() {
+  record().screen.reset();
+}
 
-void clear_screen() { record().screen.clear(); }
+void clear_screen() {
+  record().screen.clear();
+}
 
 void set_color(int color, Where where) {
   if (color < 0 || color > 15) raise_fault("Illegal function call", where);
@@ -59,14 +68,19 @@ void print_text(std::string_view text, LineEnd end) {
   if (end) s.line_end();
 }
 
-void print_number(Single value, LineEnd end) { print_text(format_number(value), end); }
+void print_number(Single value, LineEnd end) {
+  print_text(format_number(value), end);
+}
 
-void tab_to(int n) { term::tab_to(record().screen, n); }
+void tab_to(int n) {
+  term::tab_to(record().screen, n);
+}
 
-void end_program() { throw ProgramEnd{}; }
+void end_program() {
+  throw ProgramEnd{};
+}
 
-int run(Presentation& display, const std::function<void()>& program,
-        const RunSettings& settings) {
+int run(Presentation& display, const std::function<void()>& program, const RunSettings& settings) {
   TerminalRecord the_record;
   the_record.display = &display;
   the_record.settings = settings;

@@ -1,6 +1,9 @@
 // The one terminal record of a run, shared by the library's own files.
 #pragma once
 
+#include <memory>
+
+#include "printer.h"
 #include "terminal.h"
 
 namespace term {
@@ -9,6 +12,8 @@ struct TerminalRecord {
   ScreenModel screen;
   Presentation* display = nullptr;
   RunSettings settings;
+  // Made at the first printer operation of the run; closed with the record.
+  std::unique_ptr<Printer> printer;
 };
 
 TerminalRecord& record();

@@ -1,16 +1,19 @@
 // The line editor's keys as key sequences and the line they leave.
+#include "line_editor.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "display/scripted.h"
-#include "line_editor.h"
 
 namespace term {
 namespace {
 
-constexpr Key k(KeyCode code) { return Key::of(code); }
+constexpr Key k(KeyCode code) {
+  return Key::of(code);
+}
 
 std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -58,33 +61,32 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"DelAtTheEnd", keys_for("123") + k(KeyCode::del), "123", 3},
         EditCase{"RightAtTheEndTypesABlank", keys_for("12") + R + keys_for("3"), "12 3", 4},
         EditCase{"LeftAtTheStartStays", keys_for("1") + L + L, "1", 0},
-        EditCase{"HomeEnd", keys_for("123") + k(KeyCode::home) + keys_for("9") + k(KeyCode::end) +
-                                keys_for("7"),
-                 "9237", 4},
-        EditCase{"CtrlLeftToThePreviousWord",
-                 keys_for("ab  cd.ef") + k(KeyCode::ctrl_left), "ab  cd.ef", 7},
-        EditCase{"CtrlLeftTwice", keys_for("ab  cd.ef") + k(KeyCode::ctrl_left) +
-                                      k(KeyCode::ctrl_left),
-                 "ab  cd.ef", 4},
-        EditCase{"CtrlLeftWithNoWordBefore", keys_for("  ab") + k(KeyCode::home) +
-                                                 R + k(KeyCode::ctrl_left),
-                 "  ab", 0},
+        EditCase{
+            "HomeEnd",
+            keys_for("123") + k(KeyCode::home) + keys_for("9") + k(KeyCode::end) + keys_for("7"),
+            "9237", 4},
+        EditCase{"CtrlLeftToThePreviousWord", keys_for("ab  cd.ef") + k(KeyCode::ctrl_left),
+                 "ab  cd.ef", 7},
+        EditCase{"CtrlLeftTwice",
+                 keys_for("ab  cd.ef") + k(KeyCode::ctrl_left) + k(KeyCode::ctrl_left), "ab  cd.ef",
+                 4},
+        EditCase{"CtrlLeftWithNoWordBefore",
+                 keys_for("  ab") + k(KeyCode::home) + R + k(KeyCode::ctrl_left), "  ab", 0},
         EditCase{"CtrlRightToTheNextWord",
                  keys_for("ab  cd") + k(KeyCode::home) + k(KeyCode::ctrl_right), "ab  cd", 4},
         EditCase{"CtrlRightWithNoWordAfter",
                  keys_for("ab  ") + k(KeyCode::home) + k(KeyCode::ctrl_right), "ab  ", 4},
-        EditCase{"CtrlEndDeletesToTheEnd",
-                 keys_for("12345") + L + L + L + k(KeyCode::ctrl_end), "12", 2},
+        EditCase{"CtrlEndDeletesToTheEnd", keys_for("12345") + L + L + L + k(KeyCode::ctrl_end),
+                 "12", 2},
         EditCase{"EscEmptiesTheLine", keys_for("12345") + L + k(KeyCode::escape), "", 0},
         EditCase{"TabToTheNextMultipleOfEight", keys_for("abc") + k(KeyCode::tab) + keys_for("d"),
                  "abc     d", 9},
         EditCase{"TabAtAMultipleOfEight", keys_for("12345678") + k(KeyCode::tab),
                  "12345678        ", 16},
-        EditCase{"TabOverwrites", keys_for("abcdefghij") + k(KeyCode::home) + R +
-                                      k(KeyCode::tab),
+        EditCase{"TabOverwrites", keys_for("abcdefghij") + k(KeyCode::home) + R + k(KeyCode::tab),
                  "a       ij", 8},
-        EditCase{"TabInserts", keys_for("ab") + k(KeyCode::home) + k(KeyCode::insert) +
-                                   k(KeyCode::tab),
+        EditCase{"TabInserts",
+                 keys_for("ab") + k(KeyCode::home) + k(KeyCode::insert) + k(KeyCode::tab),
                  "        ab", 8},
         EditCase{"LineFeedAndSilentKeysAreIgnored",
                  keys_for("1") + k(KeyCode::line_feed) + k(KeyCode::ignored) + keys_for("2"), "12",
@@ -93,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Editor, RefusesKeysAndCharactersBeyond255) {
   EditState state;
-  for (int i = 0; i < 255; ++i) ASSERT_EQ(apply_key(state, Key::character('x')), EditOutcome::editing);
+  for (int i = 0; i < 255; ++i)
+    ASSERT_EQ(apply_key(state, Key::character('x')), EditOutcome::editing);
   EXPECT_EQ(apply_key(state, Key::character('y')), EditOutcome::refused);
   EXPECT_EQ(apply_key(state, k(KeyCode::right)), EditOutcome::refused);
   EXPECT_EQ(apply_key(state, k(KeyCode::tab)), EditOutcome::refused);

@@ -75,7 +75,8 @@ TEST(LineInput, ALongLineWrapsAndEnterMovesBelowItsLastRow) {
     print_text("next", line_end);
   });
   EXPECT_EQ(text, typed);
-  EXPECT_EQ(s.display.transcript(), (Lines{"? " + std::string(78, 'a'), std::string(22, 'a'), "next"}));
+  EXPECT_EQ(s.display.transcript(),
+            (Lines{"? " + std::string(78, 'a'), std::string(22, 'a'), "next"}));
 }
 
 TEST(LineInput, ALineOfExactlyOneRowLeavesNoEmptyRow) {
@@ -132,7 +133,9 @@ TEST(LineInput, TheLimitOf255CharactersBeeps) {
 }
 
 TEST(LineInput, CtrlCWritesBreakAfterTheTextAndEndsTheRun) {
-  Session s("12\x03" "x");
+  Session s(
+      "12\x03"
+      "x");
   const int status = s.run([] {
     print_text("Q", line_end);
     input_number();

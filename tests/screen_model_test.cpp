@@ -52,10 +52,10 @@ TEST_P(ItemRule, AnItemThatDoesNotFitStartsANewLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ItemRule,
-    testing::Values(ItemCase{75, "abcdef", 3, 75},        // room 6: fits
-                    ItemCase{76, "abcdefg", 4, 1},        // room 5: next row
-                    ItemCase{74, " 123.5 ", 3, 74},       // a number counts its blanks: 7 in 7
-                    ItemCase{75, " 123.5 ", 4, 1},        // 7 in 6
+    testing::Values(ItemCase{75, "abcdef", 3, 75},   // room 6: fits
+                    ItemCase{76, "abcdefg", 4, 1},   // room 5: next row
+                    ItemCase{74, " 123.5 ", 3, 74},  // a number counts its blanks: 7 in 7
+                    ItemCase{75, " 123.5 ", 4, 1},   // 7 in 6
                     ItemCase{1, std::string(100, 'z'), 4, 1}));  // longer than a line: wraps
 
 TEST_F(Screen, AnEmptyItemNeverMovesTheCursor) {
@@ -113,8 +113,8 @@ TEST_F(Screen, ScrollingMovesRowsOneToTwentyFourWithTheirPixels) {
   model.on_scroll_off = [&](const std::string& line) { gone.push_back(line); };
   model.locate(25, 1);
   print_item(model, "status");
-  model.draw_pixel(3, 14 * 5 + 2, 4);    // row 6
-  model.draw_pixel(3, 14 * 24 + 1, 4);   // row 25
+  model.draw_pixel(3, 14 * 5 + 2, 4);   // row 6
+  model.draw_pixel(3, 14 * 24 + 1, 4);  // row 25
   model.locate(1, 1);
   print_item(model, "first");
   model.locate(24, 1);
@@ -173,22 +173,20 @@ TEST_P(IllegalFunctionCall, EndsTheRunWithTheReport) {
   ASSERT_EQ(lines.size(), 5U);
   EXPECT_EQ(lines[0], "before");
   EXPECT_EQ(lines[1], "");  // the cursor's row; the report begins below it
-  EXPECT_TRUE(lines[2].starts_with("Illegal function call in screen_model_test.cpp:"))
-      << lines[2];
+  EXPECT_TRUE(lines[2].starts_with("Illegal function call in screen_model_test.cpp:")) << lines[2];
   EXPECT_EQ(lines[3], "");
   EXPECT_EQ(lines[4], "Hit any key to return to system");
   EXPECT_EQ(display.keys_left(), 0U);
   EXPECT_EQ(display.restores(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, IllegalFunctionCall,
-    testing::Values(BadArgument{"Row0", [] { locate(0, 5); }},
-                    BadArgument{"Row26", [] { locate(26, 1); }},
-                    BadArgument{"Col81", [] { locate(1, 81); }},
-                    BadArgument{"Colour16", [] { set_color(16); }},
-                    BadArgument{"ColourNegative", [] { set_color(-1); }}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, IllegalFunctionCall,
+                         testing::Values(BadArgument{"Row0", [] { locate(0, 5); }},
+                                         BadArgument{"Row26", [] { locate(26, 1); }},
+                                         BadArgument{"Col81", [] { locate(1, 81); }},
+                                         BadArgument{"Colour16", [] { set_color(16); }},
+                                         BadArgument{"ColourNegative", [] { set_color(-1); }}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
 }  // namespace term

@@ -4,7 +4,7 @@
 namespace term {
 
 enum class KeyCode {
-  character,   // a printable ASCII character, in Key::ch
+  character,  // a printable ASCII character, in Key::ch
   enter,
   backspace,
   del,
@@ -19,10 +19,10 @@ enum class KeyCode {
   tab,
   insert,
   ctrl_t,
-  ctrl_c,      // also Ctrl+Break
-  line_feed,   // ignored by the editor
-  refused,     // any other control key or non-ASCII byte: a beep
-  ignored,     // keys that produce nothing: function keys, Page Up, arrows up/down
+  ctrl_c,     // also Ctrl+Break
+  line_feed,  // ignored by the editor
+  refused,    // any other control key or non-ASCII byte: a beep
+  ignored,    // keys that produce nothing: function keys, Page Up, arrows up/down
 };
 
 struct Key {

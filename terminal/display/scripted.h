@@ -4,12 +4,11 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <functional>
 
 #include "terminal.h"
 
@@ -31,7 +30,9 @@ class ScriptedPresentation final : public Presentation {
   explicit ScriptedPresentation(const std::vector<Key>& keys) { add_keys(keys); }
   explicit ScriptedPresentation(std::string_view typed) { add_keys(keys_for(typed)); }
 
-  void add_keys(const std::vector<Key>& keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
+  void add_keys(const std::vector<Key>& keys) {
+    keys_.insert(keys_.end(), keys.begin(), keys.end());
+  }
 
   void present(const ScreenModel& model) override;
   Key read_key() override;
@@ -62,8 +63,7 @@ class ScriptedPresentation final : public Presentation {
   int restores_ = 0;
   int presents_ = 0;
   std::size_t discarded_ = 0;
-  friend int run_scripted(ScriptedPresentation&, const std::function<void()>&,
-                          const RunSettings&);
+  friend int run_scripted(ScriptedPresentation&, const std::function<void()>&, const RunSettings&);
 };
 
 // `run` on a scripted presentation, keeping every row that scrolls off.
