@@ -1,0 +1,210 @@
+// The printer's bytes: its own column, CR LF after every line, the line
+// closed at once after the 80th character, nothing more; the device opened
+// at the first byte; its faults ending the run through the report.
+#include "printer.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/scripted.h"
+#include "terminal.h"
+
+namespace term {
+namespace {
+
+// A fresh empty file that stands for the printer device.
+class DeviceFile {
+ public:
+  DeviceFile() {
+    std::string pattern = testing::TempDir() + "printer_XXXXXX";
+    const int fd = mkstemp(pattern.data());
+    EXPECT_GE(fd, 0);
+    close(fd);
+    path_ = pattern;
+  }
+  ~DeviceFile() { unlink(path_.c_str()); }
+  DeviceFile(const DeviceFile&) = delete;
+  DeviceFile& operator=(const DeviceFile&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string bytes() const {
+    std::ifstream in(path_, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+ private:
+  std::string path_;
+};
+
+struct ByteCase {
+  const char* name;
+  std::function<void(Printer&)> send;
+  std::string expected;
+};
+
+class PrinterBytes : public testing::TestWithParam<ByteCase> {};
+
+// The bytes are read after the printer is closed: whatever the case leaves
+// unfinished stays so, nothing is added at the end.
+TEST_P(PrinterBytes, AreSentByTheRules) {
+  DeviceFile device;
+  {
+    Printer p(device.path());
+    GetParam().send(p);
+  }
+  EXPECT_EQ(device.bytes(), GetParam().expected);
+}
+
+const std::string x80(80, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrinterBytes,
+    testing::Values(ByteCase{"EightyThenLineEndGivesTheAutomaticEndAndAnEmptyLine",
+                             [](Printer& p) {
+                               print_item(p, x80);
+                               p.line_end();
+                             },
+                             x80 + "\r\n\r\n"},
+                    ByteCase{"EmptyItemWithLineEndIsAnEmptyLine",
+                             [](Printer& p) {
+                               print_item(p, "");
+                               p.line_end();
+                             },
+                             "\r\n"},
+                    ByteCase{"TabLeftOfTheColumnEndsTheLineFirst",
+                             [](Printer& p) {
+                               print_item(p, std::string(25, 'x'));
+                               tab_to(p, 20);
+                             },
+                             std::string(25, 'x') + "\r\n" + std::string(19, ' ')},
+                    ByteCase{"TabCountsFromColumnZero",
+                             [](Printer& p) {
+                               print_item(p, "abc");
+                               tab_to(p, 10);
+                               print_item(p, "d");
+                               tab_to(p, 85);
+                             },
+                             "abc      d\r\n    "},
+                    ByteCase{"ItemLongerThanTheRoomStartsANewLine",
+                             [](Printer& p) {
+                               print_item(p, std::string(75, 'x'));
+                               print_item(p, "123456");
+                             },
+                             std::string(75, 'x') + "\r\n123456"},
+                    ByteCase{"ItemFillingTheRoomClosesTheLineAtOnce",
+                             [](Printer& p) {
+                               print_item(p, std::string(74, 'x'));
+                               print_item(p, "123456");
+                               print_item(p, "7");
+                             },
+                             std::string(74, 'x') + "123456\r\n7"},
+                    ByteCase{"ItemLongerThanALineRunsOn",
+                             [](Printer& p) { print_item(p, x80 + "yz"); }, x80 + "\r\nyz"},
+                    ByteCase{"CarriageReturnInATextGetsOneLineFeed",
+                             [](Printer& p) {
+                               print_item(p, "ab\rcd\r\nef\n");
+                               p.line_end();
+                             },
+                             "ab\r\ncd\r\nef\n\r\n"},
+                    ByteCase{"BackspaceTakesOneOffTheColumn",
+                             [](Printer& p) { print_item(p, std::string(79, 'x') + "\bab"); },
+                             std::string(79, 'x') + "\bab\r\n"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(PrinterDevice, IsOpenedAtTheFirstByte) {
+  const std::string missing = testing::TempDir() + "no_such_printer";
+  unlink(missing.c_str());
+  Printer p(missing);
+  // Nothing to send yet: no blanks for a tab to column 1, no empty item.
+  tab_to(p, 1);
+  print_item(p, "");
+  EXPECT_FALSE(p.is_open());
+  try {
+    p.put('x');
+    FAIL() << "no fault";
+  } catch (const Fault& fault) {
+    EXPECT_STREQ(fault.what(), "Device unavailable");
+  }
+}
+
+// Prints a line on the screen, then two lines on the printer with
+// `between` in between; returns the lines the run left on the screen.
+std::vector<std::string> print_two_lines(const std::string& device,
+                                         const std::function<void()>& between, int& status) {
+  RunSettings settings;
+  settings.printer_device = device;
+  ScriptedPresentation display(keys_for(" "));
+  status = run_scripted(
+      display,
+      [&] {
+        set_graphics_screen();
+        print_text("on the screen", line_end);
+        print_text(printer, "first", line_end);
+        between();
+        print_text(printer, "second", line_end);
+        print_text("not reached", line_end);
+      },
+      settings);
+  return display.transcript();
+}
+
+void expect_report(const std::vector<std::string>& lines, int status, const std::string& fault) {
+  EXPECT_EQ(status, 1);
+  ASSERT_EQ(lines.size(), 5U);
+  EXPECT_EQ(lines[0], "on the screen");
+  EXPECT_TRUE(lines[2].starts_with(fault + " in ")) << lines[2];
+  EXPECT_EQ(lines[4], "Hit any key to return to system");
+}
+
+struct FaultCase {
+  const char* name;
+  std::function<std::string()> device;
+  const char* fault;
+};
+
+class PrinterFault : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(PrinterFault, EndsTheRunWithTheReport) {
+  int status = 0;
+  const auto lines = print_two_lines(
+      GetParam().device(), [] {}, status);
+  expect_report(lines, status, GetParam().fault);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrinterFault,
+    testing::Values(FaultCase{"NoDeviceIsUnavailable",
+                              [] {
+                                std::string missing = testing::TempDir() + "no_such_printer";
+                                unlink(missing.c_str());
+                                return missing;
+                              },
+                              "Device unavailable"},
+                    FaultCase{"DirectoryIsUnavailable", [] { return testing::TempDir(); },
+                              "Device unavailable"},
+                    FaultCase{"FullDeviceIsOutOfPaper", [] { return std::string("/dev/full"); },
+                              "Out of paper"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// The reader goes away after the first line: the run ends with the report
+// instead of dying of SIGPIPE.
+TEST(PrinterFault, BrokenPipeIsUnavailable) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  int status = 0;
+  const auto lines = print_two_lines(
+      "/proc/self/fd/" + std::to_string(ends[1]), [&] { close(ends[0]); }, status);
+  close(ends[1]);
+  expect_report(lines, status, "Device unavailable");
+}
+
+}  // namespace
+}  // namespace term
