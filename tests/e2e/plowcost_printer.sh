@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The real program's printer output, byte for byte: plowcost built with its
+# printer on a file, run in tmux with the built-in sets and C1 = 500 000, the
+# table and then the value listing on the printer.
+source "$(dirname "$0")/tmux_lib.sh"
+binary=$1 device=$2 fixture=$3
+expected=$(mktemp)
+trap 'cleanup; rm -f "$expected"' EXIT
+
+# The fixture holds the printed lines; each reaches the printer ending in CR LF.
+awk '{ printf "%s\r\n", $0 }' "$fixture" > "$expected"
+# The printer writes to a device that is there; it never makes one.
+: > "$device"
+
+start_shell 90 30
+tmx send-keys -t e2e "$binary; echo DONE-\$?" Enter
+wait_for "S T A N O V E N I E   H R A N I C"
+type_line ""
+wait_for "Ak vyjadrime priebeh"
+type_line ""
+wait_for "Program ale umoznuje"
+type_line ""
+wait_for "AK CHCES VLOZENE UDAJE ZADAJ 1,INAK 0"
+type_line 1
+wait_for "ZADAJ NADOBUDACIU CENU MP C1="
+type_line 500000
+wait_for "AK CHCES TABULKU NA OBRAZOVKU ZADAJ 1"
+type_line 2
+wait_for "AK CHCES MENIT C1 ZADAJ 1,INAK 0"
+# The table went to the printer, its 28 lines all sent by now; the screen
+# has only the questions.
+cmp -s <(head -n 28 "$expected") "$device" || fail "the printed table differs: $(cmp <(head -n 28 "$expected") "$device" 2>&1)"
+if pane | grep -qF "TABULKA NAKLADOV"; then fail "the printer table is on the screen"; fi
+type_line 0
+wait_for "DONE-0"
+cmp -s "$expected" "$device" || fail "the printer output differs: $(cmp "$expected" "$device" 2>&1)"
+echo "plowcost on the printer: ok"
