@@ -31,8 +31,7 @@ Screen next_screen(Screen screen, Planner& p) {
     case Screen::graph_question:
       return graph_question(p);
     case Screen::unit_cost_graph:
-      // The graph is not drawn yet; its question leads on to the change question.
-      return Screen::change_question;
+      return unit_cost_graph(p);
     case Screen::change_question:
       return change_question(p);
     case Screen::restart_question:

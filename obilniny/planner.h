@@ -103,6 +103,8 @@ Screen straw_set_question(Planner& p);
 Screen distance_question(Planner& p);
 Screen complex_table(Planner& p);
 Screen graph_question(Planner& p);
+// Clears the screen on entry and after its Enter pause.
+Screen unit_cost_graph(Planner& p);
 Screen change_question(Planner& p);
 Screen restart_question(Planner& p);
 

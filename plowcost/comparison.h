@@ -57,6 +57,8 @@ enum class Screen {
   show_screen_table,
   graph_question,
   change_after_screen_table,
+  draw_cost_graph,
+  change_after_graph,
   print_printer_table,
   change_after_printer_table,
   screen_value_listing,
@@ -82,6 +84,7 @@ Screen table_question(Comparison& c);
 Screen graph_question(Comparison& c);
 Screen change_after_screen_table(Comparison& c);
 Screen change_after_printer_table(Comparison& c);
+Screen change_after_graph(Comparison& c);
 
 // The input data (built-in sets, the 28 typed values, the price C1).
 void load_built_in_sets(Comparison& c);
@@ -92,6 +95,18 @@ void ask_c1_price(Comparison& c);
 void show_screen_table(Comparison& c);
 void print_printer_table(Comparison& c);
 void show_value_listing(const Comparison& c, Target target);
+
+// The cost loop as the tables and the graph run it, after compute_set_costs:
+// while graph_answer is 1 it plots the graph's points for Wr = 10, 11, ...
+// 360; otherwise it puts the table's rows for Wr = 10, 60, ... 360 on the
+// target.
+void run_cost_loop(Comparison& c, Target target);
+
+// The cost graph over the screen table just shown, with the point where the
+// curves cross marked; leaves the text colour 4 in force.
+void draw_cost_graph(Comparison& c);
+// The two points of the graph at the current Wr (graph mode of the loop).
+void plot_cost_points(const Comparison& c);
 
 // The whole run: start-up, then the screens from the title to the end.
 void run_comparison();

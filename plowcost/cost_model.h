@@ -14,6 +14,8 @@ namespace plowcost {
 
 // The table's annual outputs: 10, 60, ... 360 ha/rok.
 inline constexpr Single table_step = 50.0f;
+// The graph's annual outputs: 10, 11, ... 360 ha/rok.
+inline constexpr Single graph_step = 1.0f;
 
 // Nk1, Nk2, hourly_cost_1, hourly_cost_2, Nv1, Nv2, in this order.
 void compute_set_costs(Comparison& c);

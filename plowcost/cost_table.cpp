@@ -1,6 +1,6 @@
-// The cost table on the screen or the printer, and the listing of the
-// entered values. The numbers are computed through the cost model right
-// where the table reaches them.
+// The cost table on the screen or the printer, the cost loop that fills it
+// (or the graph), and the listing of the entered values. The numbers are
+// computed through the cost model right where the table reaches them.
 #include <array>
 #include <string_view>
 
@@ -100,20 +100,18 @@ void units_line(const Output& o) {
   head_line(o, {"ha", "Sk/ha", "Sk/ha", "Sk/ha", "Sk/ha"});
 }
 
-// The eight rows, each computed right before it is printed.
-void table_rows(const Output& o, Comparison& c) {
-  cost_loop(c, table_step, [&] {
-    o.tab(0);
-    o.number(c.Wr);
-    o.tab(13);
-    o.number(fixed_cost_per_ha(c.Nk1, c.Wr));
-    o.tab(26);
-    o.number(c.Nm1);
-    o.tab(39);
-    o.number(fixed_cost_per_ha(c.Nk2, c.Wr));
-    o.tab(52);
-    o.number(c.Nm2, line_end);
-  });
+// One row at the current Wr.
+void table_row(const Output& o, const Comparison& c) {
+  o.tab(0);
+  o.number(c.Wr);
+  o.tab(13);
+  o.number(fixed_cost_per_ha(c.Nk1, c.Wr));
+  o.tab(26);
+  o.number(c.Nm1);
+  o.tab(39);
+  o.number(fixed_cost_per_ha(c.Nk2, c.Wr));
+  o.tab(52);
+  o.number(c.Nm2, line_end);
 }
 
 void break_even_lines(const Output& o, const Comparison& c) {
@@ -123,6 +121,16 @@ void break_even_lines(const Output& o, const Comparison& c) {
 }
 
 }  // namespace
+
+// Each row or pair of points is computed right before it is output.
+void run_cost_loop(Comparison& c, Target target) {
+  if (c.graph_answer == 1.0f) {
+    cost_loop(c, graph_step, [&] { plot_cost_points(c); });
+  } else {
+    const Output o(target);
+    cost_loop(c, table_step, [&] { table_row(o, c); });
+  }
+}
 
 void show_screen_table(Comparison& c) {
   const Output o(Target::screen);
@@ -139,7 +147,7 @@ void show_screen_table(Comparison& c) {
   o.blank();
   o.star_row();
   pause();
-  table_rows(o, c);
+  run_cost_loop(c, Target::screen);
   compute_break_even(c);
   o.blank();
   o.star_row();
@@ -163,7 +171,7 @@ void print_printer_table(Comparison& c) {
   label_line(o);
   units_line(o);
   o.star_row();
-  table_rows(o, c);
+  run_cost_loop(c, Target::printer);
   o.star_row();
   compute_break_even(c);
   o.text("SURADNICE ROVNOSTI VYKONNOSTI A NAKLADOV", line_end);

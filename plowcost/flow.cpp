@@ -10,6 +10,7 @@ namespace plowcost {
 using term::clear_screen;
 using term::input_number;
 using term::line_end;
+using term::locate;
 using term::print_text;
 using term::set_color;
 
@@ -53,6 +54,11 @@ Screen next_screen(Screen screen, Comparison& c) {
       return Screen::change_after_printer_table;
     case Screen::change_after_printer_table:
       return change_after_printer_table(c);
+    case Screen::draw_cost_graph:
+      draw_cost_graph(c);
+      return Screen::change_after_graph;
+    case Screen::change_after_graph:
+      return change_after_graph(c);
     case Screen::screen_value_listing:
       show_value_listing(c, Target::screen);
       return Screen::end;
@@ -176,8 +182,7 @@ Screen graph_question(Comparison& c) {
   set_color(10);
   print_text("AK CHCES GRAFICKY VYSTUP, ZADAJ 1", line_end);
   c.graph_answer = input_number();
-  // The graph is not drawn yet: every answer, 1 included, goes on to the
-  // change question.
+  if (c.graph_answer == 1) return Screen::draw_cost_graph;
   print_text("", line_end);
   return Screen::change_after_screen_table;
 }
@@ -194,6 +199,19 @@ Screen change_after_printer_table(Comparison& c) {
   print_text("AK CHCES MENIT C1 ZADAJ 1,INAK 0", line_end);
   c.change_answer = input_number();
   if (c.change_answer == 0) return Screen::printer_value_listing;
+  clear_screen();
+  return Screen::ask_c1_price;
+}
+
+Screen change_after_graph(Comparison& c) {
+  set_color(10);
+  locate(23, 1);
+  print_text("AK CHCES MENIT C1, ZADAJ 1 ", line_end);
+  c.change_answer = input_number();
+  // Only 1 changes C1; any other answer lists the values below the graph.
+  if (c.change_answer != 1) return Screen::screen_value_listing;
+  // The next table is to print its rows again.
+  c.graph_answer = 0;
   clear_screen();
   return Screen::ask_c1_price;
 }

@@ -95,7 +95,7 @@ const Lines header{
   "\r"
 
 // Title, a refused combine, a distance of 0, the table, a change to a second
-// composition, a restart and the end.
+// composition, a restart, a third composition with the graph, and the end.
 constexpr std::string_view session = "\r" WALK_THROUGH  // title pause and walk-through
                                      "4\r1\r"
                                      "1.5\r1\r"
@@ -106,14 +106,14 @@ constexpr std::string_view session = "\r" WALK_THROUGH  // title pause and walk-
                                      "1\r"       // change the composition
                                      "3\r2\r2\r10\r"
                                      "\r"   // E-516, S 706, H 4800, J = 10
-                                     "1\r"  // graph (leads on to the change question)
+                                     "7\r"  // no graph
                                      "0\r"
                                      "1\r"  // no change; restart
                                      "\r" WALK_THROUGH
                                      "2\r2\r2\r5\r\r"
-                                     "7\r"
+                                     "1\r\r"  // the graph and its pause
                                      "0\r"
-                                     "0\r";  // a second table, then the end
+                                     "0\r";  // a third table, then the end
 
 TEST(PlannerSession, FromTitleThroughChangeAndRestartToTheEnd) {
   const PlannerRun run(session);
@@ -187,12 +187,12 @@ TEST(PlannerSession, FromTitleThroughChangeAndRestartToTheEnd) {
   expect_row(l[rows + 12], 13, 8, 6, 548.41, 792.36);
   expect_row(l[rows + 14], 15, 9, 7, 547.58, 794.24);
 
-  // The graph answer 1 goes on to the change question like any other answer,
-  // the restart prints the title below the previous output.
+  // Any graph answer but 1 goes on to the change question, the restart
+  // prints the title below the previous output.
   const std::size_t graph = run.find("AK CHCES GRAFICKY VYSTUP, ZADAJ 1", 1);
   EXPECT_EQ(
       Lines(l.begin() + static_cast<long>(graph) + 1, l.begin() + static_cast<long>(graph) + 9),
-      (Lines{"? 1", "", "AK CHCES ZMENIT ZLOZENIE ZBEROVEHO KOMPLEXU, ZADAJ 1", "? 0", "",
+      (Lines{"? 7", "", "AK CHCES ZMENIT ZLOZENIE ZBEROVEHO KOMPLEXU, ZADAJ 1", "? 0", "",
              "AK CHCES PROGRAM OD ZACIATKU, ZADAJ 1", "? 1", title[0]}));
   const std::size_t restart = graph + 8;
   EXPECT_EQ(
@@ -201,7 +201,11 @@ TEST(PlannerSession, FromTitleThroughChangeAndRestartToTheEnd) {
   EXPECT_EQ(l[restart + 22], "STLAC -ENTER-");
   EXPECT_EQ(run.find("AK VOLIS OK E 512 ZADAJ 1", 3), restart + b);
 
-  // The end: no change, no restart.
+  // The graph of the third table clears the screen after its pause: the
+  // change question stands on row 2. Then the end: no change, no restart.
+  EXPECT_EQ(run.display.shown().row_line(1), "");
+  EXPECT_EQ(run.display.shown().row_line(2),
+            "AK CHCES ZMENIT ZLOZENIE ZBEROVEHO KOMPLEXU, ZADAJ 1");
   EXPECT_EQ(Lines(l.end() - 6, l.end()),
             (Lines{"", "AK CHCES ZMENIT ZLOZENIE ZBEROVEHO KOMPLEXU, ZADAJ 1", "? 0", "",
                    "AK CHCES PROGRAM OD ZACIATKU, ZADAJ 1", "? 0"}));

@@ -447,9 +447,11 @@ TEST_P(ChangeQuestion, LeadsToItsScreen) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, ChangeQuestion,
     testing::Values(
-        // Until the graph is drawn, 1 is an answer like any other.
-        ChangeCase{"GraphOne", graph_question, "1", Screen::change_after_screen_table, false},
+        // Only 1 draws the graph; 1.5 is an answer like any other.
+        ChangeCase{"GraphOne", graph_question, "1", Screen::draw_cost_graph, false},
         ChangeCase{"GraphTwo", graph_question, "2", Screen::change_after_screen_table, false},
+        ChangeCase{"GraphOneAndAHalf", graph_question, "1.5", Screen::change_after_screen_table,
+                   false},
         ChangeCase{"ScreenZero", change_after_screen_table, "0", Screen::screen_value_listing,
                    false},
         ChangeCase{"ScreenOne", change_after_screen_table, "1", Screen::ask_c1_price, false},

@@ -43,6 +43,7 @@
 #include <system_error>
 
 #include "fault.h"
+#include "palette.h"
 
 namespace term {
 
@@ -54,17 +55,6 @@ constexpr std::string_view enter_sequence = "\x1b[?1049h\x1b[?7l";
 constexpr int escape_wait_ms = 50;
 constexpr long settle_ms = 300;
 constexpr int closed_status = 129;
-
-// The EGA default palette: red, green and blue levels 0..3 per colour.
-// clang-format off
-constexpr std::array<std::array<int, 3>, 16> ega_levels = {{
-    {0, 0, 0}, {0, 0, 2}, {0, 2, 0}, {0, 2, 2},
-    {2, 0, 0}, {2, 0, 2}, {2, 1, 0}, {2, 2, 2},
-    {1, 1, 1}, {1, 1, 3}, {1, 3, 1}, {1, 3, 3},
-    {3, 1, 1}, {3, 1, 3}, {3, 3, 1}, {3, 3, 3},
-}};
-// clang-format on
-constexpr std::array<int, 4> level_value = {0x00, 0x55, 0xAA, 0xFF};
 
 // The standard colours number red 1, green 2, blue 4; EGA numbers blue 1,
 // green 2, red 4.
@@ -245,11 +235,44 @@ int open_controlling_terminal() {
   return fd;
 }
 
+// The drawn pixels of a blank cell as a braille pattern: two dot columns of
+// 4 pixels and four dot rows of 4, 3, 4 and 3 pixels over the 8 x 14 cell. A
+// dot is set when any pixel of its block is drawn in a colour other than 0;
+// the pattern takes the colour most of those pixels have (the lower number
+// on a tie). A cell with no such pixel stays blank.
+ShownCell braille_cell(const ScreenModel& model, int row, int col) {
+  // Dots 1, 2, 3, 7 down the left column, 4, 5, 6, 8 down the right.
+  constexpr std::array<std::array<unsigned, 2>, 4> dot_bit = {{
+      {0x01, 0x08},
+      {0x02, 0x10},
+      {0x04, 0x20},
+      {0x40, 0x80},
+  }};
+  std::array<int, 16> count{};
+  unsigned dots = 0;
+  const int x0 = (col - 1) * ScreenModel::cell_width;
+  const int y0 = (row - 1) * ScreenModel::cell_height;
+  for (int dy = 0; dy < ScreenModel::cell_height; ++dy) {
+    for (int dx = 0; dx < ScreenModel::cell_width; ++dx) {
+      const std::uint8_t pixel = model.drawn_pixel(x0 + dx, y0 + dy);
+      if (pixel == ScreenModel::no_pixel || pixel == 0) continue;
+      ++count[static_cast<std::size_t>(pixel & 0x0F)];
+      const auto dot_row = static_cast<std::size_t>(dy * 4 / ScreenModel::cell_height);
+      const auto dot_col = static_cast<std::size_t>(dx * 2 / ScreenModel::cell_width);
+      dots |= dot_bit[dot_row][dot_col];
+    }
+  }
+  if (dots == 0) return ShownCell{};
+  const auto most = std::max_element(count.begin(), count.end());
+  return ShownCell{static_cast<char32_t>(U'\u2800' + dots),
+                   static_cast<std::uint8_t>(most - count.begin())};
+}
+
 }  // namespace
 
 ShownCell shown_cell(const ScreenModel& model, int row, int col) {
   const Cell& cell = model.cell(row, col);
-  if (cell.ch == ' ') return ShownCell{};
+  if (cell.ch == ' ') return braille_cell(model, row, col);
   const auto byte = static_cast<unsigned char>(cell.ch);
   const char32_t glyph = byte >= 0x21 && byte <= 0x7E ? char32_t{byte} : U'?';
   return ShownCell{glyph, static_cast<std::uint8_t>(cell.color & 0x0F)};

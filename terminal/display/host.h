@@ -2,8 +2,10 @@
 //
 //   int main() { return term::run_on_host(planner::run); }
 //
-// The program runs in the user's terminal (the controlling terminal, whatever
-// standard input and output are redirected to).
+// Where a desktop is at hand (DISPLAY or WAYLAND_DISPLAY names one and a
+// window opens there), the program runs in a window; otherwise it runs in
+// the user's terminal (the controlling terminal, whatever standard input and
+// output are redirected to). The user sets nothing.
 #pragma once
 
 #include <functional>
@@ -12,9 +14,9 @@
 
 namespace term {
 
-// Runs the program with `run` on the terminal presentation and returns the
-// exit status. Without a controlling terminal it says so on standard error
-// and returns 1 without running the program.
+// Runs the program with `run` on the window or the terminal presentation and
+// returns the exit status. With neither a window nor a controlling terminal
+// it says so on standard error and returns 1 without running the program.
 int run_on_host(const std::function<void()>& program, const RunSettings& settings = {});
 
 }  // namespace term

@@ -1,0 +1,112 @@
+// The cost graph: the unit costs of both sets over the annual output, in a
+// fixed frame with fixed scales (Wr 0..360 ha/rok over x 100..600, 0..3000
+// Sk/ha over y 286..10), each curve a row of single points, and the point
+// where the curves cross marked by two red lines and its coordinates.
+// Nothing is rescaled: a cost above 3000 Sk/ha is left out, and intersection
+// lines beyond the canvas are clipped where the canvas ends.
+#include "comparison.h"
+#include "cost_model.h"
+#include "terminal.h"
+
+namespace plowcost {
+
+using term::draw_line;
+using term::Extended;
+using term::line_end;
+using term::locate;
+using term::no_line_end;
+using term::plot_point;
+using term::print_number;
+using term::print_text;
+using term::round_index;
+using term::set_color;
+using term::store;
+
+namespace {
+
+// The scales: 1.388889 is the float nearest to 25/18, 500 pixels for 360
+// ha/rok; 0.092 is 276 pixels for 3000 Sk/ha.
+Single x_of(Single Wr) {
+  return store(Extended{1.388889f} * Wr + 100.0f);
+}
+Single y_of(Single Nm) {
+  return store(Extended{286.0f} - Extended{0.092f} * Nm);
+}
+
+// The two red lines from the left edge of the frame at the height of Y1 to
+// the crossing point and down to the bottom edge, and the coordinates.
+void mark_break_even(const Comparison& c) {
+  const Single xb = x_of(c.X);
+  const Single yb = y_of(c.Y1);
+  set_color(4);
+  draw_line(100, yb, xb, yb);
+  draw_line(xb, yb, xb, 286);
+  locate(9, 40);
+  print_text("SURADNICE PRIESECNIKA:", line_end);
+  locate(10, 40);
+  print_text("naklady Nm=", no_line_end);
+  print_number(c.Y1, no_line_end);
+  print_text("[Sk/ha]", line_end);
+  locate(11, 40);
+  print_text("vykonnost Wr=", no_line_end);
+  print_number(c.X, no_line_end);
+  print_text("[ha/rok]", line_end);
+}
+
+}  // namespace
+
+void plot_cost_points(const Comparison& c) {
+  const Single x = x_of(c.Wr);
+  if (c.Nm1 <= 3000.0f) {
+    const Single y = y_of(c.Nm1);
+    plot_point(x, y, 2);
+  }
+  if (c.Nm2 <= 3000.0f) {
+    const Single y = y_of(c.Nm2);
+    plot_point(x, y, 14);
+  }
+}
+
+void draw_cost_graph(Comparison& c) {
+  term::clear_screen();
+  set_color(11);
+  draw_line(100, 10, 600, 10);
+  draw_line(600, 10, 600, 286);
+  draw_line(600, 286, 100, 286);
+  draw_line(100, 286, 100, 10);
+
+  // The Wr axis: a red tick on the bottom edge and the label on row 22
+  // (0.1714286 is the float nearest to 6/35).
+  for (Single Wr = 10.0f; Wr <= 360.0f; Wr = store(Extended{Wr} + 50.0f)) {
+    const Single x = x_of(Wr);
+    plot_point(x, 286, 4);
+    set_color(11);
+    locate(22, round_index(Extended{0.1714286f} * Wr + 11.0f));
+    print_number(Wr, line_end);
+  }
+  set_color(2);
+  locate(23, 50);
+  print_text("rocna vykonnost Wr [ha/rok]", line_end);
+
+  // The cost axis: a red tick on the left edge and the label in column 7
+  // (0.006333333 is the float nearest to 19/3000).
+  for (Single N = 500.0f; N <= 2500.0f; N = store(Extended{N} + 500.0f)) {
+    const Single y = y_of(N);
+    plot_point(100, y, 4);
+    set_color(11);
+    locate(round_index(Extended{20.7f} - Extended{0.006333333f} * N), 7);
+    print_number(N, line_end);
+  }
+  set_color(2);
+  locate(2, 1);
+  print_text("naklady Nm", line_end);
+  locate(3, 2);
+  print_text("[Sk/ha]", line_end);
+
+  // graph_answer is 1 here, so the loop plots the curves.
+  run_cost_loop(c, Target::screen);
+  compute_break_even(c);
+  mark_break_even(c);
+}
+
+}  // namespace plowcost

@@ -1,0 +1,54 @@
+// The window presentation: the 640 x 350 canvas in a desktop window.
+//
+// The canvas is shown with the aspect of the 4:3 display it was drawn for
+// (each pixel about 1.37 times as tall as wide), as large as the window
+// allows and centred, with black bars where the window's shape differs;
+// pixels are scaled by the nearest neighbour so that the glyphs stay sharp.
+// The colours are the exact EGA levels of palette.h. While a line is edited
+// the cursor mark blinks over its cell: the bottom two pixel rows in
+// overwrite mode, the lower half in insert mode, in the current colour.
+//
+// Keys come from the window's key and text events: printable ASCII as
+// typed, the editor's named keys by their keys, Ctrl+letter as the terminal
+// would send it (Ctrl+C and Ctrl+Break end the run, any other control key is
+// refused). Keys that produce nothing (function keys, Page Up, Shift alone)
+// are ignored.
+//
+// The beep is a short square wave on the default audio device; where no
+// audio device can be opened there is no beep and no error. Closing the
+// window ends the run at once with status 0.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "display/presentation.h"
+
+namespace term {
+
+class WindowPresentation final : public Presentation {
+ public:
+  // A window on the desktop the environment names (DISPLAY or
+  // WAYLAND_DISPLAY); nullptr when it names none or the window cannot be
+  // opened there. `title` is the window's title.
+  static std::unique_ptr<WindowPresentation> open(const std::string& title);
+  ~WindowPresentation() override;
+  WindowPresentation(const WindowPresentation&) = delete;
+  WindowPresentation& operator=(const WindowPresentation&) = delete;
+
+  // Both throw DisplayClosed{0} once the window has been closed.
+  void present(const ScreenModel& model) override;
+  Key read_key() override;
+  void beep() override;
+  void settle_and_discard_keys() override;
+  // Closes the window.
+  void restore() override;
+
+  struct State;
+
+ private:
+  explicit WindowPresentation(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace term

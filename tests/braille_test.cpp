@@ -1,0 +1,119 @@
+// Drawn pixels in the terminal presentation: a blank cell shows them as a
+// braille pattern of 2 x 4 dots in their colour.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "display/ansi_terminal.h"
+
+namespace term {
+namespace {
+
+struct BrailleCase {
+  const char* name;
+  std::vector<std::pair<int, int>> pixels;  // x, y inside the cell at row 2, column 3
+  std::vector<std::uint8_t> colors;         // one per pixel, or one for all
+  ShownCell shows;
+};
+void PrintTo(const BrailleCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class Braille : public testing::TestWithParam<BrailleCase> {};
+
+TEST_P(Braille, BlankCellShowsItsDrawnPixelsAsDots) {
+  const BrailleCase& c = GetParam();
+  ScreenModel model;
+  model.reset();
+  constexpr int x0 = 16;  // column 3
+  constexpr int y0 = 14;  // row 2
+  for (std::size_t i = 0; i < c.pixels.size(); ++i) {
+    const auto color = c.colors[c.colors.size() == 1 ? 0 : i];
+    model.draw_pixel(x0 + c.pixels[i].first, y0 + c.pixels[i].second, color);
+  }
+  // A pixel of the next cell's block stays in that cell.
+  model.draw_pixel(x0 + 8, y0, 9);
+  EXPECT_EQ(shown_cell(model, 2, 3), c.shows);
+  EXPECT_EQ(shown_cell(model, 2, 4), (ShownCell{U'\u2801', 9}));
+}
+
+std::vector<std::pair<int, int>> whole_cell() {
+  std::vector<std::pair<int, int>> all;
+  for (int y = 0; y < 14; ++y) {
+    for (int x = 0; x < 8; ++x) all.emplace_back(x, y);
+  }
+  return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Braille,
+    testing::Values(
+        BrailleCase{"Nothing", {}, {0}, ShownCell{}},
+        BrailleCase{"OnlyColourZero", {{0, 0}, {5, 9}}, {0}, ShownCell{}},
+        BrailleCase{"TopLeftDot1", {{3, 3}}, {4}, {U'\u2801', 4}},
+        BrailleCase{"SecondRowRightDot5", {{4, 4}, {7, 6}}, {4}, {U'\u2810', 4}},
+        BrailleCase{"ThirdRowLeftDot3", {{0, 7}, {2, 10}}, {4}, {U'\u2804', 4}},
+        BrailleCase{"BottomRowDots7And8", {{0, 11}, {7, 13}}, {4}, {U'\u28C0', 4}},
+        BrailleCase{"FullCell", whole_cell(), {10}, {U'\u28FF', 10}},
+        BrailleCase{
+            "ColourOfMostPixels", {{0, 0}, {1, 0}, {2, 0}, {4, 13}}, {2, 2, 2, 4}, {U'\u2881', 2}},
+        BrailleCase{"ZeroPixelsDoNotCount", {{0, 0}, {1, 0}, {4, 13}}, {0, 0, 4}, {U'\u2880', 4}}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(Braille, ACharacterHidesTheDrawingOverIt) {
+  ScreenModel model;
+  model.reset();
+  model.set_color(11);
+  model.put('A');
+  model.draw_pixel(1, 1, 4);
+  EXPECT_EQ(shown_cell(model, 1, 1), (ShownCell{U'A', 11}));
+}
+
+TEST(Braille, TheTerminalReceivesThePatternAsUtf8InItsColour) {
+  int master = -1;
+  int slave = -1;
+  winsize size{};
+  size.ws_col = 80;
+  size.ws_row = 25;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, &size), 0);
+  const int marker = ::dup(slave);
+  // Everything written so far, up to a mark sent after it.
+  const auto output = [&] {
+    constexpr std::string_view mark = "\x1bPend\x1b\\";
+    [[maybe_unused]] const ssize_t n = ::write(marker, mark.data(), mark.size());
+    std::string got;
+    while (!got.ends_with(mark)) {
+      pollfd fd{master, POLLIN, 0};
+      if (::poll(&fd, 1, 5000) <= 0) break;
+      char buf[4096];
+      const ssize_t r = ::read(master, buf, sizeof buf);
+      if (r <= 0) break;
+      got.append(buf, static_cast<std::size_t>(r));
+    }
+    return got;
+  };
+  {
+    AnsiTerminal terminal(slave, AnsiTerminalOptions{true, false});
+    output();
+    ScreenModel model;
+    model.reset();
+    model.draw_pixel(0, 0, 4);    // dot 1 of row 1, column 1, red
+    model.draw_pixel(15, 27, 2);  // dot 8 of row 2, column 2, green
+    terminal.present(model);
+    const std::string sent = output();
+    EXPECT_NE(sent.find("\x1b[38;2;170;0;0m\xE2\xA0\x81"), std::string::npos);
+    EXPECT_NE(sent.find("\x1b[38;2;0;170;0m\xE2\xA2\x80"), std::string::npos);
+  }
+  ::close(marker);
+  ::close(master);
+}
+
+}  // namespace
+}  // namespace term

@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# The real obilniny in a window on a virtual X server. Keys typed with
+# xdotool reach the program; the window shows the screen model that the same
+# answers give on the scripted presentation, pixel for pixel at the 4:3
+# aspect: the complex table, then the unit-cost graph, and the graph again
+# letterboxed after the window is resized; closing the window ends the run at
+# once with status 0.
+#
+#   obilniny_window.sh OBILNINY WINDOW_SCREENSHOT_CHECK
+set -euo pipefail
+binary=$1
+check=$2
+here=$(dirname "$0")
+
+work=$(mktemp -d)
+keep=0
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  if [ "$keep" = 0 ]; then rm -rf "$work"; fi
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  echo "the screenshots, the model's PNG and the logs are in $work" >&2
+  keep=1
+  exit 1
+}
+
+# A display of its own: the server picks a free number and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for ((i = 0; i < 100; i++)); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+"$binary" 2>"$work/program.log" &
+program_pid=$!
+window=""
+for ((i = 0; i < 100; i++)); do
+  window=$(xdotool search --onlyvisible --name '^obilniny$' 2>/dev/null | head -n 1 || true)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window appeared"
+xdotool windowfocus --sync "$window"
+
+# shows NAME: until a screenshot of the window agrees with the model of the
+# answers typed so far.
+shows() {
+  local i
+  for ((i = 0; i < 40; i++)); do
+    xwd -id "$window" -silent >"$work/$1.xwd"
+    if "$check" obilniny "$work/$1.xwd" "$work/model.png" "${answers[@]}" >"$work/$1.txt" 2>&1; then
+      return 0
+    fi
+    sleep 0.25
+  done
+  cat "$work/$1.txt" >&2
+  return 1
+}
+
+answers=()
+# answer LINE...: types each line and Enter.
+answer() {
+  local line
+  for line in "$@"; do
+    if [ -n "$line" ]; then xdotool type --delay 5 "$line"; fi
+    xdotool key Return
+    answers+=("$line")
+  done
+}
+# edit LINE KEY...: makes LINE with the editing keys (a key "=TEXT" types
+# TEXT), then Enter.
+edit() {
+  local line=$1 key
+  shift
+  for key in "$@"; do
+    if [[ "$key" == =* ]]; then xdotool type --delay 5 "${key#=}"; else xdotool key "$key"; fi
+  done
+  xdotool key Return
+  answers+=("$line")
+}
+# The title pause, the walk-through (some answers made with the editing
+# keys, each of which shows in the line it leaves), then combine 1, vehicle
+# 1, straw set 1, distance 5 and the pause above the complex table.
+answer "" "" "" "" ""
+edit 1000 =100 Home ctrl+Right =0
+edit 10 =0 Home Insert =1
+edit 0.8 =.8 Home Insert =0 End =x BackSpace
+edit Y =N Escape =Y
+shows step2 || fail "the lines edited in step 2 are not shown as typed"
+answer ""
+edit 125 =1257 Left Delete
+edit "10 " "=10 55" ctrl+Left ctrl+End
+edit 0.7 =07 Home Right Insert =.
+shows step3 || fail "the lines edited in step 3 are not shown as typed"
+answer Y "" "" 1
+answer 1 "" "" 2 1 "" 2 "" 1 1 1 5 ""
+
+shows table || fail "the window does not show the complex table as the model has it"
+answer 1
+shows graph || fail "the window does not show the unit-cost graph as the model has it"
+# Taller than 4:3 and wholly on the screen, as xwd sees only that part.
+xdotool windowmove "$window" 0 0 windowsize "$window" 1300 1050
+shows resized || fail "the resized window does not show the graph letterboxed"
+
+python3 "$here/close_window.py" "$window"
+status=""
+for ((i = 0; i < 50; i++)); do
+  if ! kill -0 "$program_pid" 2>/dev/null; then
+    status=0
+    wait "$program_pid" || status=$?
+    break
+  fi
+  sleep 0.1
+done
+[ -n "$status" ] || fail "the program still runs after its window was closed"
+program_pid=""
+[ "$status" = 0 ] || fail "closing the window ended the run with status $status"
+echo "obilniny in a window: ok"

@@ -1,0 +1,224 @@
+// Compares a screenshot of a program's window with the screen model that
+// the same typed answers give on the scripted presentation.
+//
+//   window_screenshot_check PROGRAM SHOT.xwd MODEL.png [ANSWER...]
+//
+// PROGRAM is obilniny or plowcost; each ANSWER is one typed line ended with
+// Enter. SHOT.xwd is the window's client area as xwd writes it. The model's
+// PNG is written to MODEL.png for a look at a failure.
+//
+// The picture is the largest 4:3 rectangle in the window, centred; outside
+// it the window must be black. Each canvas pixel is read at the centre of
+// the area it covers in the picture and must show its palette colour
+// exactly; the cell of the editor's cursor mark is left out, as it blinks.
+// The picture may stand one pixel off in either direction. Exits 0 when the
+// screenshot agrees, 1 with a summary when it does not.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "canvas_pixels.h"
+#include "comparison.h"
+#include "display/scripted.h"
+#include "palette.h"
+#include "planner.h"
+#include "png_image.h"
+
+namespace {
+
+using term::Rgb;
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<Rgb> pixels;
+  const Rgb& at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+std::uint32_t big_endian(const std::vector<unsigned char>& data, std::size_t offset) {
+  if (offset + 4 > data.size()) throw std::runtime_error("the xwd file ends early");
+  return (std::uint32_t{data[offset]} << 24) | (std::uint32_t{data[offset + 1]} << 16) |
+         (std::uint32_t{data[offset + 2]} << 8) | std::uint32_t{data[offset + 3]};
+}
+
+int shift_of(std::uint32_t mask) {
+  int shift = 0;
+  while (mask != 0 && (mask & 1U) == 0) {
+    mask >>= 1;
+    ++shift;
+  }
+  return shift;
+}
+
+// A true-colour ZPixmap dump of 24 or 32 bits per pixel, 8 bits per channel.
+Image read_xwd(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<unsigned char> data{std::istreambuf_iterator<char>(in), {}};
+  const auto field = [&](int index) {
+    return big_endian(data, static_cast<std::size_t>(index) * 4);
+  };
+  const std::uint32_t header_size = field(0);
+  const std::uint32_t version = field(1);
+  const std::uint32_t format = field(2);
+  const std::uint32_t byte_order = field(7);
+  const std::uint32_t bits_per_pixel = field(11);
+  const std::uint32_t bytes_per_line = field(12);
+  const std::array<std::uint32_t, 3> masks{field(14), field(15), field(16)};
+  const std::uint32_t colors = field(19);
+  if (version != 7 || format != 2 || (bits_per_pixel != 24 && bits_per_pixel != 32)) {
+    throw std::runtime_error(path + " is not a true-colour xwd image");
+  }
+  for (const std::uint32_t mask : masks) {
+    if (mask >> shift_of(mask) != 0xFF) throw std::runtime_error(path + ": not 8 bits a colour");
+  }
+  Image image;
+  image.width = static_cast<int>(field(4));
+  image.height = static_cast<int>(field(5));
+  const std::size_t start = header_size + std::size_t{colors} * 12;
+  const std::size_t bytes = bits_per_pixel / 8;
+  if (start + std::size_t{bytes_per_line} * static_cast<std::size_t>(image.height) > data.size()) {
+    throw std::runtime_error(path + ": the image data ends early");
+  }
+  image.pixels.resize(static_cast<std::size_t>(image.width) *
+                      static_cast<std::size_t>(image.height));
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const std::size_t at = start + static_cast<std::size_t>(y) * bytes_per_line +
+                             static_cast<std::size_t>(x) * bytes;
+      std::uint32_t value = 0;
+      for (std::size_t b = 0; b < bytes; ++b) {
+        const std::uint32_t byte = data[at + b];
+        value |= byte_order == 0 ? byte << (8 * b) : byte << (8 * (bytes - 1 - b));
+      }
+      const auto channel = [&](std::size_t k) {
+        return static_cast<std::uint8_t>((value & masks[k]) >> shift_of(masks[k]));
+      };
+      image.pixels[static_cast<std::size_t>(y * image.width + x)] =
+          Rgb{channel(0), channel(1), channel(2)};
+    }
+  }
+  return image;
+}
+
+struct Rect {
+  int x, y, w, h;
+};
+
+Rect picture_in(int width, int height) {
+  Rect r{0, 0, width, width * 3 / 4};
+  if (r.h > height) {
+    r.h = height;
+    r.w = height * 4 / 3;
+  }
+  r.x = (width - r.w) / 2;
+  r.y = (height - r.h) / 2;
+  return r;
+}
+
+struct Comparison {
+  int dx = 0;
+  int dy = 0;
+  long differing = 0;
+  int first_x = -1;  // the first differing canvas pixel
+  int first_y = -1;
+};
+
+Comparison compare(const Image& shot, const std::vector<std::uint8_t>& canvas,
+                   const term::CursorMark& mark, const Rect& picture, int dx, int dy) {
+  constexpr int cw = term::ScreenModel::canvas_width;
+  constexpr int ch = term::ScreenModel::canvas_height;
+  Comparison result{dx, dy};
+  for (int y = 0; y < ch; ++y) {
+    const int sy = picture.y + dy + static_cast<int>((2L * y + 1) * picture.h / (2L * ch));
+    for (int x = 0; x < cw; ++x) {
+      if (mark.visible && x / 8 + 1 == mark.col && y / 14 + 1 == mark.row) continue;
+      const int sx = picture.x + dx + static_cast<int>((2L * x + 1) * picture.w / (2L * cw));
+      const bool inside = sx >= 0 && sy >= 0 && sx < shot.width && sy < shot.height;
+      const Rgb want = term::ega_rgb(canvas[static_cast<std::size_t>(y * cw + x)]);
+      if (!inside || !(shot.at(sx, sy) == want)) {
+        if (result.differing++ == 0) {
+          result.first_x = x;
+          result.first_y = y;
+        }
+      }
+    }
+  }
+  return result;
+}
+
+// Pixels of the window more than one pixel outside the picture that are not black.
+long lit_outside(const Image& shot, const Rect& picture) {
+  long lit = 0;
+  for (int y = 0; y < shot.height; ++y) {
+    for (int x = 0; x < shot.width; ++x) {
+      const bool outside = x < picture.x - 1 || x > picture.x + picture.w || y < picture.y - 1 ||
+                           y > picture.y + picture.h;
+      if (outside && !(shot.at(x, y) == Rgb{})) ++lit;
+    }
+  }
+  return lit;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::cerr << "usage: window_screenshot_check PROGRAM SHOT.xwd MODEL.png [ANSWER...]\n";
+    return 2;
+  }
+  const std::map<std::string, std::function<void()>> programs = {
+      {"obilniny", obilniny::run_planner},
+      {"plowcost", plowcost::run_comparison},
+  };
+  const auto program = programs.find(argv[1]);
+  if (program == programs.end()) {
+    std::cerr << "unknown program " << argv[1] << "\n";
+    return 2;
+  }
+  try {
+    std::string typed;
+    for (int i = 4; i < argc; ++i) typed += std::string(argv[i]) + "\r";
+    term::ScriptedPresentation display(typed);
+    try {
+      term::run_scripted(display, program->second);
+    } catch (const term::ScriptExhausted&) {
+      // The program waits for the next answer, as the window's does.
+    }
+    const term::ScreenModel& model = display.shown();
+    term::write_png(model, argv[3]);
+    const std::vector<std::uint8_t> canvas = term::canvas_pixels(model);
+
+    const Image shot = read_xwd(argv[2]);
+    const Rect picture = picture_in(shot.width, shot.height);
+    // The picture where it should be first, then one pixel off.
+    constexpr std::array<std::array<int, 2>, 9> offsets = {
+        {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}}};
+    Comparison best;
+    best.differing = -1;
+    for (const auto& [dx, dy] : offsets) {
+      const Comparison c = compare(shot, canvas, model.cursor_mark(), picture, dx, dy);
+      if (best.differing < 0 || c.differing < best.differing) best = c;
+    }
+    const long lit = lit_outside(shot, picture);
+    std::cout << "window " << shot.width << "x" << shot.height << ", picture " << picture.w << "x"
+              << picture.h << " at " << picture.x << "," << picture.y << "; offset " << best.dx
+              << "," << best.dy << ": " << best.differing << " canvas pixels differ";
+    if (best.differing > 0) {
+      std::cout << " (the first at " << best.first_x << "," << best.first_y << ")";
+    }
+    std::cout << "; " << lit << " lit pixels outside the picture\n";
+    return best.differing == 0 && lit == 0 ? 0 : 1;
+  } catch (const std::exception& error) {
+    std::cerr << "window_screenshot_check: " << error.what() << "\n";
+    return 2;
+  }
+}
