@@ -20,7 +20,9 @@ import select
 def one_run(binary: str, marker: bytes) -> float:
     pid, fd = pty.fork()
     if pid == 0:
-        os.execv(binary, [binary])
+        # Without a display the program runs in its terminal, the pty here.
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        os.execve(binary, [binary], env)
     fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
     start = time.perf_counter()
     seen = b""

@@ -222,6 +222,10 @@ bool WindowPresentation::State::open(const std::string& title) {
   if (window == nullptr) return false;
   SDL_SetWindowMinimumSize(window, picture_width / 4, picture_height / 4);
   renderer = SDL_CreateRenderer(window, -1, 0);
+  if (renderer == nullptr) {
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    renderer = SDL_CreateRenderer(window, -1, 0);
+  }
   if (renderer == nullptr || !make_texture()) return false;
   SDL_StartTextInput();
   draw_frame();
