@@ -38,6 +38,14 @@ def main():
     x11.XFlush.argtypes = [ctypes.c_void_p]
     x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
 
+    # An error the server reports for the request (the window gone already)
+    # must not end this script: whether the program ended is what the test
+    # checks next.
+    handler_type = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+    ignore_errors = handler_type(lambda _display, _event: 0)
+    x11.XSetErrorHandler.argtypes = [handler_type]
+    x11.XSetErrorHandler(ignore_errors)
+
     display = x11.XOpenDisplay(None)
     if not display:
         sys.exit("close_window.py: cannot open the display")

@@ -42,7 +42,9 @@ cmp -s "/tmp/e2e-$$-before" "/tmp/e2e-$$-after" || fail "terminal modes changed:
 # A run ended by SIGTERM at a question restores the terminal as well.
 tmx send-keys -t e2e "clear; $binary; stty -a > /tmp/e2e-$$-after; echo TERM-DONE" Enter
 wait_for "Z O S T A V O V A N I E"
-pkill -TERM -f "^$binary\$" || fail "no process to signal"
+# Only this pane's program: other tests may run the same binary meanwhile.
+shell_pid=$(tmx display-message -p -t e2e '#{pane_pid}')
+pkill -TERM -P "$shell_pid" -f "^$binary\$" || fail "no process to signal"
 wait_for "TERM-DONE"
 [ "$(pane_flag alternate_on)" = 0 ] || fail "still on the alternate screen after SIGTERM"
 [ "$(pane_flag cursor_flag)" = 1 ] || fail "cursor hidden after SIGTERM"
