@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <system_error>
 
 #include "display/ansi_terminal.h"
@@ -12,10 +13,48 @@
 
 namespace term {
 
+namespace {
+
+// The rows of a screen without their trailing blanks, up to its last row
+// that holds anything.
+std::string screen_text(const ScreenModel& model) {
+  std::string text;
+  int last = ScreenModel::rows;
+  while (last > 0 && model.row_line(last).empty()) --last;
+  for (int row = 1; row <= last; ++row) text += model.row_line(row) + "\n";
+  return text;
+}
+
+// The display goes back to how it was at start-up when a run ends, which
+// takes the last screen with it. A program whose last screen is its result
+// (the value listing of the cost comparison) would then show it to nobody,
+// so after a normal end the last screen's text is written to the standard
+// output, where it stays in the user's terminal.
+int run_keeping_last_screen(Presentation& display, const std::function<void()>& program,
+                            const RunSettings& settings) {
+  std::string last_screen;
+  const int status = run(
+      display,
+      [&] {
+        try {
+          program();
+          last_screen = screen_text(screen());
+        } catch (const ProgramEnd&) {
+          last_screen = screen_text(screen());
+          throw;
+        }
+      },
+      settings);
+  std::cout << last_screen << std::flush;
+  return status;
+}
+
+}  // namespace
+
 int run_on_host(const std::function<void()>& program, const RunSettings& settings) {
 #if AGROMACH_WINDOW
   if (const auto window = WindowPresentation::open(program_invocation_short_name)) {
-    return run(*window, program, settings);
+    return run_keeping_last_screen(*window, program, settings);
   }
 #endif
   std::unique_ptr<AnsiTerminal> terminal;
@@ -26,7 +65,7 @@ int run_on_host(const std::function<void()>& program, const RunSettings& setting
               << ".\n";
     return 1;
   }
-  return run(*terminal, program, settings);
+  return run_keeping_last_screen(*terminal, program, settings);
 }
 
 }  // namespace term

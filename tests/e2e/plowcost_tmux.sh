@@ -108,26 +108,14 @@ SURADNICA NAKLADOV                   Y2= 681.137 [Sk/ha]
 ROWS
 type_line 2
 wait_for "AK CHCES MENIT C1 ZADAJ 1,INAK 0"
-# 0 prints the listing and ends the run at once, leaving the alternate screen
-# with the listing on it; the end is checked here, the listing below.
+# 0 prints the listing and ends the run at once; the display goes back to
+# the terminal's own screen, where the last screen, the listing, stays.
 type_line 0
 wait_for "DONE-0"
 [ "$(pane_flag alternate_on)" = 0 ] || fail "still on the alternate screen after the end"
 [ "$(pane_flag cursor_flag)" = 1 ] || fail "cursor hidden after the end"
 cmp -s "$before" "$after" || fail "terminal modes changed: $(diff "$before" "$after")"
 
-# The listing, read from a pane whose alternate screen is off: the program's
-# bytes then land on the main screen, and what the last screen showed stays
-# there after the end.
-tmx set-window-option -t e2e alternate-screen off >/dev/null
-tmx send-keys -t e2e "clear; $binary; echo DONE-\$?" Enter
-start_to_first_table
-type_line ""
-wait_for "AK CHCES GRAFICKY VYSTUP, ZADAJ 1"
-type_line 2
-wait_for "AK CHCES MENIT C1 ZADAJ 1,INAK 0"
-type_line 0
-wait_for "DONE-0"
 expect_block "value listing" "AK CHCES MENIT C1 ZADAJ 1,INAK 0" <<'ROWS'
 AK CHCES MENIT C1 ZADAJ 1,INAK 0
 ? 0
