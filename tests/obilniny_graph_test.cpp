@@ -10,43 +10,19 @@
 
 #include "display/scripted.h"
 #include "planner.h"
+#include "screen_checks.h"
 #include "terminal.h"
 
 namespace obilniny {
 namespace {
 
-using Lines = std::vector<std::string>;
-using Pixel = std::pair<int, int>;  // x, y
-using Pixels = std::set<Pixel>;
-
-constexpr int green = 2;
-constexpr int red = 4;
-constexpr int light_cyan = 11;
-
-// The walk-through that follows the title, answered plainly (as in the
-// session test).
-#define WALK_THROUGH      \
-  "\r\r\r\r"              \
-  "1000\r10\r0.8\rY\r\r"  \
-  "125\r10\r0.7\rY\r\r\r" \
-  "1\r1\r\r\r2\r"         \
-  "1\r\r2\r"              \
-  "\r"
-
-// A screen line built from texts at their columns.
-std::string at(const std::vector<std::pair<int, std::string>>& items) {
-  std::string line(80, ' ');
-  for (const auto& [col, text] : items)
-    line.replace(static_cast<std::size_t>(col - 1), text.size(), text);
-  line.erase(line.find_last_not_of(' ') + 1);
-  return line;
-}
+using namespace screen_checks;
 
 // The planner run from the title up to its next wait after the graph of a
 // composition ("combine\rvehicle\rstraw set\rJ\r"): at the graph's pause,
 // or with `after_pause` at the change question.
 term::ScriptedPresentation run_to_graph(std::string_view composition, bool after_pause = false) {
-  std::string keys = "\r" WALK_THROUGH;
+  std::string keys = "\r" PLANNER_WALK_THROUGH;
   keys += composition;
   keys += "\r1\r";  // the table's pause, then the graph
   if (after_pause) keys += "\r";
@@ -56,16 +32,6 @@ term::ScriptedPresentation run_to_graph(std::string_view composition, bool after
 }
 
 constexpr std::string_view e512_over_5km = "1\r1\r1\r5\r";  // E-512, P S5T-2, K 453, J = 5
-
-Pixels pixels_of(const term::ScreenModel& model, int color) {
-  Pixels found;
-  for (int y = 0; y < term::ScreenModel::canvas_height; ++y) {
-    for (int x = 0; x < term::ScreenModel::canvas_width; ++x) {
-      if (model.drawn_pixel(x, y) == color) found.insert({x, y});
-    }
-  }
-  return found;
-}
 
 std::size_t drawn_count(const term::ScreenModel& model) {
   std::size_t count = 0;

@@ -8,21 +8,13 @@
 
 #include "display/scripted.h"
 #include "planner.h"
+#include "screen_checks.h"
 #include "terminal.h"
 
 namespace obilniny {
 namespace {
 
-using Lines = std::vector<std::string>;
-
-// A screen line built from texts at their columns.
-std::string at(const std::vector<std::pair<int, std::string>>& items) {
-  std::string line(80, ' ');
-  for (const auto& [col, text] : items)
-    line.replace(static_cast<std::size_t>(col - 1), text.size(), text);
-  line.erase(line.find_last_not_of(' ') + 1);
-  return line;
-}
+using namespace screen_checks;
 
 // The number whose item starts at `col` (its sign position), which must be
 // where the previous item ended or blanks.
@@ -82,21 +74,9 @@ const Lines header{
     "[ks]     [ks]     [ks]    [Sk/ha]    [Sk/ha]",
 };
 
-// The walk-through that follows every title, answered plainly: the pauses
-// of pages A to D, step 2 (S, D, Km, Y/N, pause), step 3 (Wd, T07, K07, Y/N,
-// two pauses), step 4 (transport: combine, vehicle, two pauses, no change;
-// straw: combine, pause, no change) and the step-5 pause.
-#define WALK_THROUGH      \
-  "\r\r\r\r"              \
-  "1000\r10\r0.8\rY\r\r"  \
-  "125\r10\r0.7\rY\r\r\r" \
-  "1\r1\r\r\r2\r"         \
-  "1\r\r2\r"              \
-  "\r"
-
 // Title, a refused combine, a distance of 0, the table, a change to a second
 // composition, a restart, a third composition with the graph, and the end.
-constexpr std::string_view session = "\r" WALK_THROUGH  // title pause and walk-through
+constexpr std::string_view session = "\r" PLANNER_WALK_THROUGH  // title pause and walk-through
                                      "4\r1\r"
                                      "1.5\r1\r"
                                      "1\r"  // combine (4 re-asks), vehicle (1.5 re-asks), straw set
@@ -109,7 +89,7 @@ constexpr std::string_view session = "\r" WALK_THROUGH  // title pause and walk-
                                      "7\r"  // no graph
                                      "0\r"
                                      "1\r"  // no change; restart
-                                     "\r" WALK_THROUGH
+                                     "\r" PLANNER_WALK_THROUGH
                                      "2\r2\r2\r5\r\r"
                                      "1\r\r"  // the graph and its pause
                                      "0\r"
@@ -214,7 +194,7 @@ TEST(PlannerSession, FromTitleThroughChangeAndRestartToTheEnd) {
 TEST(PlannerSession, ColoursOfTitleAndTable) {
   // Stop at the table's pause: the title has scrolled off, the table header
   // is on the screen in magenta and the pause in light cyan.
-  term::ScriptedPresentation display(term::keys_for("\r" WALK_THROUGH "1\r1\r1\r5\r"));
+  term::ScriptedPresentation display(term::keys_for("\r" PLANNER_WALK_THROUGH "1\r1\r1\r5\r"));
   EXPECT_THROW(term::run_scripted(display, run_planner), term::ScriptExhausted);
   const term::ScreenModel& shown = display.shown();
   const int pause = shown.cursor_row() - 1;
@@ -234,7 +214,7 @@ TEST(PlannerSession, ColoursOfTitleAndTable) {
 }
 
 TEST(PlannerSession, AHugeDistanceEndsTheRunWithOverflow) {
-  const PlannerRun run("\r" WALK_THROUGH
+  const PlannerRun run("\r" PLANNER_WALK_THROUGH
                        "1\r1\r1\r1E38\r\r"
                        "x");
   EXPECT_EQ(run.status, 1);

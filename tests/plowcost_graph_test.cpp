@@ -12,20 +12,13 @@
 
 #include "comparison.h"
 #include "display/scripted.h"
+#include "screen_checks.h"
 #include "terminal.h"
 
 namespace plowcost {
 namespace {
 
-using Lines = std::vector<std::string>;
-using Pixel = std::pair<int, int>;  // x, y
-using Pixels = std::set<Pixel>;
-
-constexpr int green = 2;
-constexpr int red = 4;
-constexpr int light_green = 10;
-constexpr int light_cyan = 11;
-constexpr int yellow = 14;
+using namespace screen_checks;
 
 // The built-in sets with a price, the screen table and its pause, and 1 at
 // the graph question.
@@ -38,37 +31,6 @@ term::ScriptedPresentation run_until_waiting(const std::string& typed) {
   term::ScriptedPresentation display(term::keys_for(typed));
   EXPECT_THROW(term::run_scripted(display, run_comparison), term::ScriptExhausted);
   return display;
-}
-
-Pixels pixels_of(const term::ScreenModel& model, int color) {
-  Pixels found;
-  for (int y = 0; y < term::ScreenModel::canvas_height; ++y) {
-    for (int x = 0; x < term::ScreenModel::canvas_width; ++x) {
-      if (model.drawn_pixel(x, y) == color) found.insert({x, y});
-    }
-  }
-  return found;
-}
-
-Pixels horizontal(int y, int x1, int x2) {
-  Pixels line;
-  for (int x = x1; x <= x2; ++x) line.insert({x, y});
-  return line;
-}
-
-Pixels vertical(int x, int y1, int y2) {
-  Pixels line;
-  for (int y = y1; y <= y2; ++y) line.insert({x, y});
-  return line;
-}
-
-// A screen line built from texts at their columns.
-std::string at(const std::vector<std::pair<int, std::string>>& items) {
-  std::string line(80, ' ');
-  for (const auto& [col, text] : items)
-    line.replace(static_cast<std::size_t>(col - 1), text.size(), text);
-  line.erase(line.find_last_not_of(' ') + 1);
-  return line;
 }
 
 // The text from a column on.
