@@ -3,6 +3,7 @@
 # printer on a file, run in tmux with the built-in sets and C1 = 500 000, the
 # table and then the value listing on the printer.
 source "$(dirname "$0")/tmux_lib.sh"
+source "$(dirname "$0")/plowcost_steps.sh"
 binary=$1 device=$2 fixture=$3
 expected=$(mktemp)
 trap 'cleanup; rm -f "$expected"' EXIT
@@ -14,17 +15,7 @@ awk '{ printf "%s\r\n", $0 }' "$fixture" > "$expected"
 
 start_shell 90 30
 tmx send-keys -t e2e "$binary; echo DONE-\$?" Enter
-wait_for "S T A N O V E N I E   H R A N I C"
-type_line ""
-wait_for "Ak vyjadrime priebeh"
-type_line ""
-wait_for "Program ale umoznuje"
-type_line ""
-wait_for "AK CHCES VLOZENE UDAJE ZADAJ 1,INAK 0"
-type_line 1
-wait_for "ZADAJ NADOBUDACIU CENU MP C1="
-type_line 500000
-wait_for "AK CHCES TABULKU NA OBRAZOVKU ZADAJ 1"
+plowcost_to_table_question 500000
 type_line 2
 wait_for "AK CHCES MENIT C1 ZADAJ 1,INAK 0"
 # The table went to the printer, its 28 lines all sent by now; the screen

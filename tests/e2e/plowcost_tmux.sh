@@ -3,6 +3,7 @@
 # with its rows at their columns and the break-even block, a change of C1
 # and a second table, the value listing, and the terminal as it was found.
 source "$(dirname "$0")/tmux_lib.sh"
+source "$(dirname "$0")/plowcost_steps.sh"
 binary=$1
 before=$(mktemp) after=$(mktemp)
 trap 'cleanup; rm -f "$before" "$after"' EXIT
@@ -20,19 +21,9 @@ expect_block() {
 $got"
 }
 
-# The title and the explanation screens, the built-in sets and a C1.
+# The built-in sets with C1 = 500000, up to the pause of a screen table.
 start_to_first_table() {
-  wait_for "S T A N O V E N I E   H R A N I C"
-  type_line ""
-  wait_for "Ak vyjadrime priebeh"
-  type_line ""
-  wait_for "Program ale umoznuje"
-  type_line ""
-  wait_for "AK CHCES VLOZENE UDAJE ZADAJ 1,INAK 0"
-  type_line 1
-  wait_for "ZADAJ NADOBUDACIU CENU MP C1="
-  type_line 500000
-  wait_for "AK CHCES TABULKU NA OBRAZOVKU ZADAJ 1"
+  plowcost_to_table_question 500000
   type_line 1
   wait_for "stlac -ENTER-"
 }

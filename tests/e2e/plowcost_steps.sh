@@ -1,0 +1,16 @@
+# The way into plowcost that its end-to-end tests share: the title and the
+# explanation screens, the built-in sets and a price C1, up to the question
+# where the table goes.
+plowcost_to_table_question() {
+  wait_for "S T A N O V E N I E   H R A N I C"
+  type_line ""
+  wait_for "Ak vyjadrime priebeh"
+  type_line ""
+  wait_for "Program ale umoznuje"
+  type_line ""
+  wait_for "AK CHCES VLOZENE UDAJE ZADAJ 1,INAK 0"
+  type_line 1
+  wait_for "ZADAJ NADOBUDACIU CENU MP C1="
+  type_line "$1"
+  wait_for "AK CHCES TABULKU NA OBRAZOVKU ZADAJ 1"
+}
