@@ -140,7 +140,8 @@ std::optional<std::string> convert_text_line(std::string_view line) {
 
   if (rest.find(',') != std::string_view::npos) return std::nullopt;
   std::string text(rest);
-  while (!text.empty() && is_blank(text.back())) text.pop_back();
+  // Only spaces come off the end; a tab there stays part of the text.
+  text.erase(text.find_last_not_of(' ') + 1);
   return text;
 }
 

@@ -11,7 +11,7 @@
 // A text line: leading blanks skipped; a text that begins with a double quote
 // runs to the next quote (blanks and commas included) and only blanks may
 // follow it; otherwise the text runs to the end of the line with trailing
-// spaces removed, and a comma refuses the line.
+// spaces (not tabs) removed, and a comma refuses the line.
 #pragma once
 
 #include <optional>

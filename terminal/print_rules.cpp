@@ -12,7 +12,8 @@ void print_item(LineTarget& target, std::string_view item) {
 }
 
 void tab_to(LineTarget& target, int n) {
-  const int goal = std::max(n - 1, 0) % LineTarget::width;
+  // Every n below 1 means the first column (n - 1 would not fit an int for the least n).
+  const int goal = (std::max(n, 1) - 1) % LineTarget::width;
   int column = target.column();
   if (goal < column) {
     target.line_end();

@@ -49,9 +49,10 @@ std::vector<std::string> host_line_printers() {
   return paths;
 }
 
-Printer& run_printer() {
+Printer& run_printer(const Where& where) {
   auto& r = record();
   if (!r.printer) r.printer = std::make_unique<Printer>(r.settings.printer_device);
+  r.printer->set_caller(where);
   return *r.printer;
 }
 
@@ -95,7 +96,7 @@ void Printer::open_device() {
     fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC);
     if (fd_ >= 0) break;
   }
-  if (fd_ < 0) raise_fault("Device unavailable");
+  if (fd_ < 0) raise_fault("Device unavailable", caller_);
 
   // A line-printer driver normally waits for an off-line or paperless printer
   // for ever; the run is to end with the fault instead.
@@ -139,40 +140,40 @@ void Printer::write_failed(int error) const {
     case EROFS:
     case ENXIO:
     case ENODEV:
-      raise_fault("Device unavailable");
+      raise_fault("Device unavailable", caller_);
     default:
       break;
   }
   int status = 0;
   if (::ioctl(fd_, LPGETSTATUS, &status) == 0) {
-    if ((status & LP_POUTPA) != 0) raise_fault("Out of paper");
-    if ((status & LP_PSELECD) == 0) raise_fault("Device timeout");
-    if ((status & LP_PERRORP) == 0) raise_fault("Device fault");
+    if ((status & LP_POUTPA) != 0) raise_fault("Out of paper", caller_);
+    if ((status & LP_PSELECD) == 0) raise_fault("Device timeout", caller_);
+    if ((status & LP_PERRORP) == 0) raise_fault("Device fault", caller_);
   }
   switch (error) {
     case ENOSPC:
-      raise_fault("Out of paper");
+      raise_fault("Out of paper", caller_);
     case ETIMEDOUT:
     case EAGAIN:
     case EBUSY:
-      raise_fault("Device timeout");
+      raise_fault("Device timeout", caller_);
     default:
-      raise_fault("Device I/O error");
+      raise_fault("Device I/O error", caller_);
   }
 }
 
-void print_text(PrinterTarget, std::string_view text, LineEnd end) {
-  Printer& p = run_printer();
+void print_text(PrinterTarget, std::string_view text, LineEnd end, Where where) {
+  Printer& p = run_printer(where);
   print_item(p, text);
   if (end) p.line_end();
 }
 
-void print_number(PrinterTarget target, Single value, LineEnd end) {
-  print_text(target, format_number(value), end);
+void print_number(PrinterTarget target, Single value, LineEnd end, Where where) {
+  print_text(target, format_number(value), end, where);
 }
 
-void tab_to(PrinterTarget, int n) {
-  term::tab_to(run_printer(), n);
+void tab_to(PrinterTarget, int n, Where where) {
+  term::tab_to(run_printer(where), n);
 }
 
 }  // namespace term

@@ -12,7 +12,7 @@
 //
 // The device is opened at the first byte, for writing, and every byte goes
 // out with its own write(2), untranslated. Faults end the run through
-// raise_fault:
+// raise_fault, located at the print statement that set_caller names:
 //   no device, or it cannot be opened            "Device unavailable"
 //   a refused write (broken pipe, no access)     "Device unavailable"
 //   a failed write, by the line printer status:
@@ -28,6 +28,7 @@
 
 #include <string>
 
+#include "fault.h"
 #include "print_rules.h"
 
 namespace term {
@@ -50,6 +51,9 @@ class Printer final : public LineTarget {
 
   bool is_open() const { return fd_ >= 0; }
 
+  // The print statement now at work: its faults are reported there.
+  void set_caller(const Where& where) { caller_ = where; }
+
  private:
   void send(unsigned char byte);
   void write_byte(unsigned char byte);
@@ -61,6 +65,7 @@ class Printer final : public LineTarget {
   bool restore_abort_ = false;  // the driver's wait-for-ever mode is to come back at close
   int column_ = 0;
   bool carriage_return_just_sent_ = false;
+  Where caller_;
 };
 
 }  // namespace term

@@ -20,6 +20,8 @@ void ScreenModel::clear() {
   std::fill(pixels_.begin(), pixels_.end(), no_pixel);
   row_ = 1;
   col_ = 1;
+  // Row 25 is cleared with the rest, the function-key line on it too.
+  function_key_line_ = false;
 }
 
 void ScreenModel::write_cell(int row, int col, char c, int color) {

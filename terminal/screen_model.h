@@ -51,7 +51,8 @@ class ScreenModel final : public LineTarget {
 
   // The graphics screen as set up at start-up: empty, cursor at 1,1, colour 15.
   void reset();
-  // clear_screen: empties text and drawing, cursor to 1,1, colour kept.
+  // clear_screen: empties text and drawing (the function-key line too),
+  // cursor to 1,1, colour kept.
   void clear();
 
   void set_color(int color) { color_ = color; }

@@ -36,9 +36,12 @@ void print_number(Single value, LineEnd end = no_line_end);
 void tab_to(int n);
 
 // --- printer (a second print target with its own column) ---
-void print_text(PrinterTarget, std::string_view text, LineEnd end = no_line_end);
-void print_number(PrinterTarget, Single value, LineEnd end = no_line_end);
-void tab_to(PrinterTarget, int n);
+// A printer fault ends the run with the report, located at the caller.
+void print_text(PrinterTarget, std::string_view text, LineEnd end = no_line_end,
+                Where where = Where::current());
+void print_number(PrinterTarget, Single value, LineEnd end = no_line_end,
+                  Where where = Where::current());
+void tab_to(PrinterTarget, int n, Where where = Where::current());
 
 // --- drawing on the 640 x 350 canvas ---
 // Coordinates are rounded to whole pixels, halves to even; what lies outside

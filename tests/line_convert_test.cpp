@@ -129,7 +129,9 @@ TEST_P(TextLineTable, Converts) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, TextLineTable,
     testing::Values(TextCase{"", ""}, TextCase{"   ", ""}, TextCase{"y", "y"}, TextCase{"N", "N"},
-                    TextCase{"  yes  ", "yes"}, TextCase{"\tyes\t", "yes"},
+                    TextCase{"  yes  ", "yes"},
+                    // Blanks of both kinds lead; only spaces are taken off the end.
+                    TextCase{"\tyes\t", "yes\t"}, TextCase{"yes\t  ", "yes\t"},
                     TextCase{"a b  c ", "a b  c"}, TextCase{"it\"s", "it\"s"},
                     // A comma outside quotes refuses the line.
                     TextCase{"y,n", std::nullopt}, TextCase{"yes,", std::nullopt},

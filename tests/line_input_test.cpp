@@ -163,6 +163,23 @@ TEST(LineInput, CtrlTShowsAndHidesTheFunctionKeyLine) {
   EXPECT_EQ(s.display.shown().row_line(1), "? 4");
 }
 
+// clear_screen takes the line away with the rest of row 25; the next Ctrl+T
+// shows it again.
+TEST(LineInput, CtrlTAfterAClearedScreenShowsTheFunctionKeyLineAgain) {
+  Session s("");
+  s.display.add_keys({Key::of(KeyCode::ctrl_t), Key::of(KeyCode::enter), Key::of(KeyCode::ctrl_t),
+                      Key::of(KeyCode::enter)});
+  std::string row25_cleared;
+  s.run([&] {
+    input_number();
+    clear_screen();
+    row25_cleared = screen().row_line(25);
+    input_number();
+  });
+  EXPECT_EQ(row25_cleared, "");
+  EXPECT_FALSE(s.display.shown().row_line(25).empty());
+}
+
 TEST(LineInput, AnEmptyLineIsZero) {
   Session s("\r  7  \r");
   Single first = 1;

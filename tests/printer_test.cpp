@@ -160,7 +160,8 @@ void expect_report(const std::vector<std::string>& lines, int status, const std:
   EXPECT_EQ(status, 1);
   ASSERT_EQ(lines.size(), 5U);
   EXPECT_EQ(lines[0], "on the screen");
-  EXPECT_TRUE(lines[2].starts_with(fault + " in ")) << lines[2];
+  // The locator names the program's print statement, not the library.
+  EXPECT_TRUE(lines[2].starts_with(fault + " in printer_test.cpp:")) << lines[2];
   EXPECT_EQ(lines[4], "Hit any key to return to system");
 }
 

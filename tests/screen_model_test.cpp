@@ -2,6 +2,7 @@
 // tabulation rule, scrolling of rows 1 to 24, and bad arguments.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "display/scripted.h"
@@ -91,7 +92,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, TabRule,
                          testing::Values(TabCase{4, 10, 5, 10, 6}, TabCase{12, 10, 6, 10, 9},
                                          TabCase{10, 10, 5, 10, 0}, TabCase{1, 0, 5, 1, 0},
                                          TabCase{2, 0, 6, 1, 0}, TabCase{1, 85, 5, 5, 4},
-                                         TabCase{81, 5, 6, 5, 4}));
+                                         TabCase{81, 5, 6, 5, 4},
+                                         // Any n below 1 means column 1.
+                                         TabCase{1, std::numeric_limits<int>::min(), 5, 1, 0}));
 
 TEST_F(Screen, ALineEndOnRow25ScrollsTheViewAndContinuesOnRow24) {
   model.locate(1, 1);

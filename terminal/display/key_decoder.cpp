@@ -97,14 +97,12 @@ void KeyDecoder::escape(unsigned char byte) {
     // Esc pressed twice: the first one is complete, the second may still
     // start a sequence.
     emit(KeyCode::escape);
-  } else if (byte >= 0x80) {
+  } else {
+    // Esc followed at once by another key (typed fast, or Alt with a key,
+    // which the editor does not know): the Esc, then that key.
     state_ = State::ground;
     emit(KeyCode::escape);
     ground(byte);
-  } else {
-    // Alt with a key: nothing the editor knows.
-    state_ = State::ground;
-    emit(KeyCode::ignored);
   }
 }
 
