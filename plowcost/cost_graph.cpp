@@ -24,8 +24,9 @@ using term::store;
 
 namespace {
 
-// The scales: 1.388889 is the float nearest to 25/18, 500 pixels for 360
-// ha/rok; 0.092 is 276 pixels for 3000 Sk/ha.
+// The scales: 1.388889 for 25/18, 500 pixels for 360 ha/rok (its float lies
+// one step above the float nearest to 25/18, so that Wr = 261 falls on x =
+// 462.50003, pixel 463); 0.092 is 276 pixels for 3000 Sk/ha.
 Single x_of(Single Wr) {
   return store(Extended{1.388889f} * Wr + 100.0f);
 }
@@ -76,7 +77,7 @@ void draw_cost_graph(Comparison& c) {
   draw_line(100, 286, 100, 10);
 
   // The Wr axis: a red tick on the bottom edge and the label on row 22
-  // (0.1714286 is the float nearest to 6/35).
+  // (0.1714286 for 6/35).
   for (Single Wr = 10.0f; Wr <= 360.0f; Wr = store(Extended{Wr} + 50.0f)) {
     const Single x = x_of(Wr);
     plot_point(x, 286, 4);
@@ -89,7 +90,7 @@ void draw_cost_graph(Comparison& c) {
   print_text("rocna vykonnost Wr [ha/rok]", line_end);
 
   // The cost axis: a red tick on the left edge and the label in column 7
-  // (0.006333333 is the float nearest to 19/3000).
+  // (0.006333333 for 19/3000).
   for (Single N = 500.0f; N <= 2500.0f; N = store(Extended{N} + 500.0f)) {
     const Single y = y_of(N);
     plot_point(100, y, 4);

@@ -56,7 +56,10 @@ const std::vector<Case> cases = {
     {"Esc twice", {"\x1b\x1b"}, {key(K::escape), key(K::escape)}},
     {"Esc, a wait, then a sequence", {"\x1b", "\x1b[D"}, {key(K::escape), key(K::left)}},
     {"Esc right before a sequence", {"\x1b\x1b[C"}, {key(K::escape), key(K::right)}},
-    {"Esc right before a digit", {"\x1b" "45"}, {key(K::escape), ch('4'), ch('5')}},
+    {"Esc right before a digit",
+     {"\x1b"
+      "45"},
+     {key(K::escape), ch('4'), ch('5')}},
     {"Esc before a non-ASCII byte", {"\x1b\xc3\xa9"}, {key(K::escape), key(K::refused)}},
 
     {"arrows left and right", {"\x1b[D\x1b[C"}, {key(K::left), key(K::right)}},

@@ -72,6 +72,53 @@ TEST(WorkedExample, ScalingConstantIsTheFloatNearestToOneTenThousandth) {
   EXPECT_EQ(format_number(c.Nk1), " 50395.31 ");
 }
 
+// Typed values, in the order of the prompts, and the printed Nk1, Nk2, Nv1,
+// Nv2, X, Y1, Y2. Between them the cases tell every store of the written
+// order from a shortcut: each machine-term sum unrounded before the scaling,
+// Z + O stored before the division, X from the unrounded difference and
+// quotient, Y1 and Y2 from the stored X. In each case one set has both the
+// lower fixed and the lower variable costs, so X is negative; Y1 and Y2 may
+// differ in the last digit.
+struct TypedCase {
+  std::array<Single, 28> typed;
+  std::array<const char*, 7> printed;
+};
+
+class TypedValues : public testing::TestWithParam<TypedCase> {};
+
+TEST_P(TypedValues, KeepEveryStoreOfTheWrittenOrder) {
+  Comparison c;
+  Single* const values[28]{&c.A1, &c.U1, &c.K1, &c.C1, &c.G1, &c.A2, &c.U2, &c.K2, &c.C2, &c.G2,
+                           &c.A3, &c.U3, &c.K3, &c.C3, &c.G3, &c.A4, &c.U4, &c.K4, &c.C4, &c.G4,
+                           &c.Z1, &c.O1, &c.P1, &c.Z2, &c.O2, &c.P2, &c.W1, &c.W2};
+  for (std::size_t i = 0; i < 28; ++i) *values[i] = GetParam().typed[i];
+  compute_set_costs(c);
+  compute_break_even(c);
+  const std::array<Single, 7> results{c.Nk1, c.Nk2, c.Nv1, c.Nv2, c.X, c.Y1, c.Y2};
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    EXPECT_EQ(format_number(results[i]), GetParam().printed[i]) << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TypedValues,
+    testing::Values(TypedCase{{18.2f, 18.0f, 0.7f,   488224, 36,    15.6f,  19.9f, 1.2f, 104409, 29,
+                               10.4f, 5.7f,  2.0f,   808927, 16,    18.8f,  18.5f, 1.9f, 183777, 39,
+                               35.3f, 64.3f, 352.1f, 47.3f,  54.9f, 244.0f, 1.26f, 1.2f},
+                              {" 57136.75 ", " 41203.89 ", " 431.1476 ", " 329.1667 ", "-156.2336 ",
+                               " 65.43404 ", " 65.43404 "}},
+                    TypedCase{{11.8f, 15.5f, 1.5f,   275803, 40,    17.8f,  9.8f,  2.3f, 277213, 51,
+                               11.3f, 12.5f, 2.9f,   938182, 50,    10.7f,  16.1f, 1.6f, 87347,  61,
+                               25.3f, 39.0f, 284.7f, 59.9f,  85.3f, 267.1f, 0.57f, 0.36f},
+                              {" 58567.27 ", " 106771.9 ", " 397.507 ", " 670.4333 ", "-176.6215 ",
+                               " 65.90947 ", " 65.90945 "}},
+                    TypedCase{
+                        {10.7f, 12.4f, 1.2f,   221326, 31,     9.1f,   15.8f, 1.1f, 162243, 67,
+                         9.9f,  5.4f,  0.7f,   628196, 79,     7.1f,   7.5f,  0.5f, 347317, 80,
+                         71.5f, 57.3f, 204.5f, 42.3f,  113.0f, 350.5f, 1.27f, 0.31f},
+                        {" 32093.81 ", " 97540.93 ", " 305.9173 ", " 851.4678 ", "-119.9653 ",
+                         " 38.39153 ", " 38.39154 "}}));
+
 // Wr, Nk1 / Wr, Nm1, Nk2 / Wr, Nm2 as the rows print them.
 TEST(WorkedExample, TableRowsAtFiveHundredThousand) {
   const std::array<std::array<const char*, 5>, 8> expected{{

@@ -128,28 +128,52 @@ TEST(TitleScreen, ShowsTheTitleAndTheFormulaInText) {
 struct PageCase {
   const char* name;
   std::string typed;
-  int pause_row;
-  std::string first_row;
+  Lines rows;  // rows 1 and on, up to the pause
 };
 
 class ExplanationPage : public testing::TestWithParam<PageCase> {};
 
-// Each page starts on a cleared screen and ends in its pause.
-TEST_P(ExplanationPage, StartsOnAClearScreen) {
+// Each page starts on a cleared screen, shows its text row by row and ends in
+// its pause; the rows below stay empty.
+TEST_P(ExplanationPage, ShowsItsTextOnAClearScreen) {
   Session s(GetParam().typed);
   s.run_to_last_key();
-  EXPECT_EQ(s.shown().row_line(1), GetParam().first_row);
-  EXPECT_EQ(s.shown().row_line(GetParam().pause_row), "stlac -ENTER-");
-  EXPECT_EQ(s.shown().row_line(GetParam().pause_row + 1), "?");
-  EXPECT_EQ(s.shown().row_line(GetParam().pause_row + 2), "");
+  Lines expected = GetParam().rows;
+  expected.emplace_back("stlac -ENTER-");
+  expected.emplace_back("?");
+  expected.resize(25);
+  for (int row = 1; row <= 25; ++row) {
+    EXPECT_EQ(s.shown().row_line(row), expected[static_cast<std::size_t>(row - 1)]) << row;
+  }
   EXPECT_EQ(s.shown().cell(1, 3).color, 11);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, ExplanationPage,
-    testing::Values(PageCase{"Second", "\r", 20, "  Ak vyjadrime priebeh prevadzkovych nakladov"},
-                    PageCase{"Third", "\r\r", 6,
-                             "  Program ale umoznuje aj zadavanie udajov pre ake-"}),
+    testing::Values(PageCase{"Second",
+                             "\r",
+                             {"  Ak vyjadrime priebeh prevadzkovych nakladov",
+                              "graficky, dostaneme hyperbolu, ktorej hodnota sa",
+                              "zmensuje so zvacsovanim sa rocnej vykonnosti (vy-",
+                              "uzitia) strojovej supravy. Uvedeny vztah mozno",
+                              "vyuzit pri rieseni vyberu strojovej supravy v za-",
+                              "vislosti na zmene jej rocneho vyuzitia a taktiez",
+                              "pre porovnanie dvoch roznych strojovych suprav.", "",
+                              "  V programe su pouzite udaje pre porovnanie",
+                              "nasledovnych strojovych suprav:",
+                              "1. suprava : traktor Z-16245 + pluh AGRONOM ROTO 535",
+                              "2. suprava : traktor Z-6245 + pluh Privat ROTO 330", "",
+                              "Pre uvedene supravy je mozne udaje vybrat z pamati",
+                              "pocitaca, zadava sa iba nadobudacia cena traktora",
+                              "Z-16245 v hraniciach 500 tisic - 950 tisic Sk.",
+                              "Je teda mozne robit analyzu vplyvu nadobudacej ceny",
+                              "traktora na vysku prevadzkovych nakladov supravy.", ""}},
+                    PageCase{"Third",
+                             "\r\r",
+                             {"  Program ale umoznuje aj zadavanie udajov pre ake-",
+                              "kolvek ine strojove supravy. To umoznuje robit analy-",
+                              "zu vplyvu ktorehokolvek parametra supravy na vysku",
+                              "prevadzkovych nakladov.", ""}}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // Answers other than the offered ones ask again below, with no clear; a
