@@ -1,6 +1,5 @@
 #include "display/window.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "canvas_pixels.h"
+#include "display/sdl_library.h"
 #include "fault.h"
 #include "palette.h"
 #include "screen_model.h"
@@ -194,40 +194,41 @@ struct WindowPresentation::State {
 };
 
 bool WindowPresentation::State::open(const std::string& title) {
+  if (sdl::load() == nullptr) return false;
   // Signals keep their usual effect, and the screen saver may run while the
   // program waits for a key.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  sdl::api().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  sdl::api().SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  sdl::api().SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   // The canvas is small and changes only when a key is pressed, so the
   // picture is scaled on the processor into the window's own pixel buffer:
   // that starts in half the time of a graphics driver, in a sixth of the
   // memory, and needs none. SDL_RENDER_DRIVER in the environment still
   // chooses another renderer.
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  sdl::api().SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  sdl::api().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (sdl::api().InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
 
   // The picture at a whole multiple of 640 x 480 that leaves room on the
   // desktop.
   int scale = 1;
   SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+  if (sdl::api().GetDisplayUsableBounds(0, &usable) == 0) {
     scale = std::max(
         1, std::min(usable.w * 9 / 10 / picture_width, usable.h * 9 / 10 / picture_height));
   }
-  window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                            picture_width * scale, picture_height * scale,
-                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window = sdl::api().CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                   picture_width * scale, picture_height * scale,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window == nullptr) return false;
-  SDL_SetWindowMinimumSize(window, picture_width / 4, picture_height / 4);
-  renderer = SDL_CreateRenderer(window, -1, 0);
+  sdl::api().SetWindowMinimumSize(window, picture_width / 4, picture_height / 4);
+  renderer = sdl::api().CreateRenderer(window, -1, 0);
   if (renderer == nullptr) {
-    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
-    renderer = SDL_CreateRenderer(window, -1, 0);
+    sdl::api().ResetHint(SDL_HINT_RENDER_DRIVER);
+    renderer = sdl::api().CreateRenderer(window, -1, 0);
   }
   if (renderer == nullptr || !make_texture()) return false;
-  SDL_StartTextInput();
+  sdl::api().StartTextInput();
   draw_frame();
   return true;
 }
@@ -238,15 +239,15 @@ void WindowPresentation::State::open_audio() {
   if (audio_tried) return;
   audio_tried = true;
   const QuietStandardError quiet;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  if (sdl::api().InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   SDL_AudioSpec wanted{};
   wanted.freq = beep_rate;
   wanted.format = AUDIO_S16SYS;
   wanted.channels = 1;
   wanted.samples = 512;
-  audio = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+  audio = sdl::api().OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
   if (audio == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl::api().QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
   const int samples = beep_rate * beep_ms / 1000;
@@ -262,13 +263,13 @@ void WindowPresentation::State::close() {
   if (restored) return;
   restored = true;
   if (audio != 0) {
-    SDL_CloseAudioDevice(audio);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl::api().CloseAudioDevice(audio);
+    sdl::api().QuitSubSystem(SDL_INIT_AUDIO);
     audio = 0;
   }
-  if (texture != nullptr) SDL_DestroyTexture(texture);
-  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
-  if (window != nullptr) SDL_DestroyWindow(window);
+  if (texture != nullptr) sdl::api().DestroyTexture(texture);
+  if (renderer != nullptr) sdl::api().DestroyRenderer(renderer);
+  if (window != nullptr) sdl::api().DestroyWindow(window);
   texture = nullptr;
   renderer = nullptr;
   window = nullptr;
@@ -281,26 +282,27 @@ void WindowPresentation::State::close() {
 }
 
 bool WindowPresentation::State::make_texture() {
-  if (texture != nullptr) SDL_DestroyTexture(texture);
-  texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                              canvas_width, canvas_height);
+  if (texture != nullptr) sdl::api().DestroyTexture(texture);
+  texture = sdl::api().CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, canvas_width, canvas_height);
   if (texture == nullptr) return false;
   upload();
   return true;
 }
 
 void WindowPresentation::State::upload() {
-  SDL_UpdateTexture(texture, nullptr, argb.data(), canvas_width * static_cast<int>(sizeof(Uint32)));
+  sdl::api().UpdateTexture(texture, nullptr, argb.data(),
+                           canvas_width * static_cast<int>(sizeof(Uint32)));
 }
 
 void WindowPresentation::State::draw_frame() {
   int w = 0;
   int h = 0;
-  SDL_GetRendererOutputSize(renderer, &w, &h);
+  sdl::api().GetRendererOutputSize(renderer, &w, &h);
   const SDL_Rect picture = picture_rect(w, h);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0xFF);
-  SDL_RenderClear(renderer);
-  SDL_RenderCopy(renderer, texture, nullptr, &picture);
+  sdl::api().SetRenderDrawColor(renderer, 0, 0, 0, 0xFF);
+  sdl::api().RenderClear(renderer);
+  sdl::api().RenderCopy(renderer, texture, nullptr, &picture);
   if (mark.visible && blink_on) {
     const int col = std::clamp(mark.col, 1, ScreenModel::width);
     const int row = std::clamp(mark.row, 1, ScreenModel::rows);
@@ -313,10 +315,10 @@ void WindowPresentation::State::draw_frame() {
     const SDL_Rect cursor{x_at(left), y_at(top), x_at(left + ScreenModel::cell_width) - x_at(left),
                           y_at(bottom) - y_at(top)};
     const Rgb rgb = ega_rgb(mark_color);
-    SDL_SetRenderDrawColor(renderer, rgb.r, rgb.g, rgb.b, 0xFF);
-    SDL_RenderFillRect(renderer, &cursor);
+    sdl::api().SetRenderDrawColor(renderer, rgb.r, rgb.g, rgb.b, 0xFF);
+    sdl::api().RenderFillRect(renderer, &cursor);
   }
-  SDL_RenderPresent(renderer);
+  sdl::api().RenderPresent(renderer);
   needs_repaint = false;
 }
 
@@ -372,7 +374,7 @@ void WindowPresentation::State::handle(const SDL_Event& event) {
 
 void WindowPresentation::State::handle_pending() {
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) handle(event);
+  while (sdl::api().PollEvent(&event) != 0) handle(event);
 }
 
 std::unique_ptr<WindowPresentation> WindowPresentation::open(const std::string& title) {
@@ -393,7 +395,8 @@ void WindowPresentation::present(const ScreenModel& model) {
   State& s = *state_;
   if (s.restored) throw DisplayClosed{closed_status};
   s.handle_pending();
-  if (s.audio != 0 && SDL_GetQueuedAudioSize(s.audio) == 0) SDL_PauseAudioDevice(s.audio, 1);
+  if (s.audio != 0 && sdl::api().GetQueuedAudioSize(s.audio) == 0)
+    sdl::api().PauseAudioDevice(s.audio, 1);
 
   canvas_pixels(model, CanvasPixels(s.next_pixels.data(), s.next_pixels.size()));
   const bool canvas_changed = !s.shown_once || s.next_pixels != s.pixels;
@@ -409,7 +412,7 @@ void WindowPresentation::present(const ScreenModel& model) {
     s.mark = model.cursor_mark();
     s.mark_color = static_cast<std::uint8_t>(model.color());
     s.blink_on = true;
-    s.next_blink = SDL_GetTicks64() + blink_half_period_ms;
+    s.next_blink = sdl::api().GetTicks64() + blink_half_period_ms;
     s.needs_repaint = true;
   }
   if (s.needs_repaint) s.draw_frame();
@@ -430,15 +433,15 @@ Key WindowPresentation::read_key() {
     SDL_Event event;
     bool got = false;
     if (s.mark.visible) {
-      const Uint64 now = SDL_GetTicks64();
+      const Uint64 now = sdl::api().GetTicks64();
       if (now >= s.next_blink) {
         s.blink_on = !s.blink_on;
         s.next_blink = now + blink_half_period_ms;
         s.draw_frame();
       }
-      got = SDL_WaitEventTimeout(&event, static_cast<int>(s.next_blink - now)) != 0;
+      got = sdl::api().WaitEventTimeout(&event, static_cast<int>(s.next_blink - now)) != 0;
     } else {
-      got = SDL_WaitEvent(&event) != 0;
+      got = sdl::api().WaitEvent(&event) != 0;
     }
     if (got) s.handle(event);
   }
@@ -449,19 +452,19 @@ void WindowPresentation::beep() {
   if (s.restored) return;
   s.open_audio();
   if (s.audio == 0) return;
-  SDL_ClearQueuedAudio(s.audio);
-  SDL_QueueAudio(s.audio, s.beep_wave.data(),
-                 static_cast<Uint32>(s.beep_wave.size() * sizeof(std::int16_t)));
-  SDL_PauseAudioDevice(s.audio, 0);
+  sdl::api().ClearQueuedAudio(s.audio);
+  sdl::api().QueueAudio(s.audio, s.beep_wave.data(),
+                        static_cast<Uint32>(s.beep_wave.size() * sizeof(std::int16_t)));
+  sdl::api().PauseAudioDevice(s.audio, 0);
 }
 
 void WindowPresentation::settle_and_discard_keys() {
   State& s = *state_;
   if (s.restored) throw DisplayClosed{closed_status};
-  const Uint64 end = SDL_GetTicks64() + settle_ms;
-  for (Uint64 now = SDL_GetTicks64(); now < end; now = SDL_GetTicks64()) {
+  const Uint64 end = sdl::api().GetTicks64() + settle_ms;
+  for (Uint64 now = sdl::api().GetTicks64(); now < end; now = sdl::api().GetTicks64()) {
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(end - now)) != 0) s.handle(event);
+    if (sdl::api().WaitEventTimeout(&event, static_cast<int>(end - now)) != 0) s.handle(event);
     if (s.needs_repaint) s.draw_frame();
   }
   s.handle_pending();
