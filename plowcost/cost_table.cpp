@@ -16,37 +16,40 @@ using term::no_line_end;
 
 namespace {
 
-// The print operations of one target.
+// The print operations of one target. A printer fault names the statement
+// that printed, as the printer operations themselves would.
 class Output {
  public:
   explicit Output(Target target) : target_(target) {}
 
-  void text(std::string_view s, LineEnd end = no_line_end) const {
+  void text(std::string_view s, LineEnd end = no_line_end,
+            term::Where where = term::Where::current()) const {
     if (target_ == Target::printer) {
-      term::print_text(term::printer, s, end);
+      term::print_text(term::printer, s, end, where);
     } else {
       term::print_text(s, end);
     }
   }
-  void number(Single value, LineEnd end = no_line_end) const {
+  void number(Single value, LineEnd end = no_line_end,
+              term::Where where = term::Where::current()) const {
     if (target_ == Target::printer) {
-      term::print_number(term::printer, value, end);
+      term::print_number(term::printer, value, end, where);
     } else {
       term::print_number(value, end);
     }
   }
-  void tab(int n) const {
+  void tab(int n, term::Where where = term::Where::current()) const {
     if (target_ == Target::printer) {
-      term::tab_to(term::printer, n);
+      term::tab_to(term::printer, n, where);
     } else {
       term::tab_to(n);
     }
   }
-  void blank() const { text("", line_end); }
+  void blank(term::Where where = term::Where::current()) const { text("", line_end, where); }
   // 60 asterisks, one item each.
-  void star_row() const {
-    for (int i = 0; i < 60; ++i) text("*");
-    blank();
+  void star_row(term::Where where = term::Where::current()) const {
+    for (int i = 0; i < 60; ++i) text("*", no_line_end, where);
+    blank(where);
   }
 
  private:

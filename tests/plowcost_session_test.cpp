@@ -422,6 +422,20 @@ TEST(PrinterTable, TableAndListingReachThePrinter) {
   EXPECT_EQ(s.shown().cell(row_starting(s.shown(), "AK CHCES MENIT"), 1).color, 10);
 }
 
+// No printer at all: the first statement that prints ends the run with the
+// report, naming that statement of the program.
+TEST(PrinterTable, WithoutAPrinterTheDeviceIsUnavailable) {
+  term::ScriptedPresentation display(term::keys_for(past_explanations + "1\r500000\r2\rx"));
+  term::RunSettings settings;
+  settings.printer_device = testing::TempDir() + "no-such-folder/lp0";
+  EXPECT_EQ(term::run_scripted(display, run_comparison, settings), 1);
+  const Lines lines = display.transcript();
+  ASSERT_GE(lines.size(), 3U);
+  EXPECT_TRUE(lines[lines.size() - 3].starts_with("Device unavailable in cost_table.cpp:"))
+      << lines[lines.size() - 3];
+  EXPECT_EQ(lines.back(), "Hit any key to return to system");
+}
+
 // A screen table, then a printed one: the second adds nothing to the screen
 // but its questions.
 TEST(PrinterTable, AfterAScreenTableLeavesTheScreenAlone) {
