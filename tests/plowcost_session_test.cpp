@@ -594,5 +594,35 @@ INSTANTIATE_TEST_SUITE_P(
                   std::string(60, '*')}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
+// U1 / 2 + A1 = 1E20 + 1 needs 67 bits: in the 64 of the extended
+// significand the 1 is lost, K1 = -1E20 cancels the rest, and Nk1 is 0. A
+// wider evaluation would keep it and give Nk1 = .0001. With Nk1 = Nk2 = 0
+// the break-even output X is 0 and Y1 = Nk1 / X stops the run.
+TEST(TypedData, FixedCostsCancelInTheExtendedSignificand) {
+  std::array<const char*, 28> values{};
+  values.fill("0");
+  const auto cancelling = with(values, {{1, "1"},
+                                        {2, "2E20"},
+                                        {3, "-1E20"},
+                                        {4, "1"},
+                                        {5, "1"},
+                                        {21, "1"},
+                                        {24, "1"},
+                                        {26, "1"},
+                                        {27, "1"},
+                                        {28, "1"}});
+  Session s(past_explanations + "0\r" + typed_values(cancelling) + "1\r\r ");
+  EXPECT_EQ(s.run(), 1);
+  const Lines lines = s.lines();
+  EXPECT_NE(
+      std::find(lines.begin(), lines.end(), "STALE NAKLADY PRVEJ SUPRAVY          Nk1= 0 [Sk/rok]"),
+      lines.end());
+  EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                         [](const std::string& line) {
+                           return line.starts_with("Overflow in cost_model.cpp:");
+                         }),
+            lines.end());
+}
+
 }  // namespace
 }  // namespace plowcost
