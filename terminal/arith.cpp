@@ -4,36 +4,11 @@
 #include <cstring>
 #include <utility>
 
+#include "wide_integer.h"
+
 namespace term {
 
 namespace {
-
-// --- 128-bit unsigned whole numbers, as two 64-bit halves ---
-
-struct U128 {
-  std::uint64_t hi = 0;
-  std::uint64_t lo = 0;
-};
-
-bool operator<(U128 a, U128 b) {
-  return a.hi != b.hi ? a.hi < b.hi : a.lo < b.lo;
-}
-
-U128 operator+(U128 a, U128 b) {
-  const std::uint64_t lo = a.lo + b.lo;
-  return {a.hi + b.hi + (lo < a.lo ? 1 : 0), lo};
-}
-
-U128 operator-(U128 a, U128 b) {
-  return {a.hi - b.hi - (a.lo < b.lo ? 1 : 0), a.lo - b.lo};
-}
-
-U128 shift_left(U128 v, int n) {
-  if (n == 0) return v;
-  if (n >= 128) return {};
-  if (n >= 64) return {v.lo << (n - 64), 0};
-  return {(v.hi << n) | (v.lo >> (64 - n)), v.lo << n};
-}
 
 // v >> n, with every bit shifted out ORed into the lowest bit ("sticky"): the
 // value stays exact enough to round correctly as long as the rounding point
@@ -56,17 +31,6 @@ U128 shift_right_sticky(U128 v, int n) {
 
 int leading_zeros(U128 v) {
   return v.hi != 0 ? std::countl_zero(v.hi) : 64 + std::countl_zero(v.lo);
-}
-
-U128 multiply(std::uint64_t a, std::uint64_t b) {
-  const std::uint64_t a_lo = a & 0xFFFFFFFFU, a_hi = a >> 32;
-  const std::uint64_t b_lo = b & 0xFFFFFFFFU, b_hi = b >> 32;
-  const std::uint64_t low = a_lo * b_lo;
-  const std::uint64_t mid1 = a_hi * b_lo;
-  const std::uint64_t mid2 = a_lo * b_hi;
-  const std::uint64_t high = a_hi * b_hi;
-  const std::uint64_t carry = ((low >> 32) + (mid1 & 0xFFFFFFFFU) + (mid2 & 0xFFFFFFFFU)) >> 32;
-  return {high + (mid1 >> 32) + (mid2 >> 32) + carry, low + (mid1 << 32) + (mid2 << 32)};
 }
 
 // --- the 80-bit format ---

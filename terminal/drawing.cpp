@@ -19,13 +19,14 @@
 
 #include "terminal.h"
 #include "terminal_record.h"
+#include "wide_integer.h"
 
 namespace term {
 
 namespace {
 
 // Products of two differences of 32-bit coordinates need 66 bits.
-__extension__ using Wide = __int128;
+using Wide = Int128;
 
 constexpr std::int64_t last_x = ScreenModel::canvas_width - 1;
 constexpr std::int64_t last_y = ScreenModel::canvas_height - 1;
@@ -43,31 +44,29 @@ std::int64_t to_pixel(Single coordinate, Where where) {
 }
 
 // num / den (den > 0) rounded to the nearest whole number, halves to even.
-std::int64_t nearest(Wide num, Wide den) {
-  Wide quotient = num / den;
-  Wide rest = num % den;
-  if (rest < 0) {
-    quotient -= 1;
-    rest += den;
-  }
-  const Wide twice = 2 * rest;
-  if (twice > den || (twice == den && (quotient & 1) != 0)) quotient += 1;
-  return static_cast<std::int64_t>(quotient);
+std::int64_t nearest(Wide num, std::int64_t den) {
+  const auto d = static_cast<std::uint64_t>(den);
+  FloorDivision q = floor_divide(num, d);
+  // rest < den < 2^34, so twice the rest fits.
+  const std::uint64_t twice = 2 * q.rest;
+  if (twice > d || (twice == d && (q.quotient & 1) != 0)) q.quotient += 1;
+  return q.quotient;
 }
 
-// A parameter t = num / den along the line, den > 0.
+// A parameter t = num / den along the line, den > 0; both below 2^34 in
+// magnitude.
 struct Fraction {
-  Wide num = 0;
-  Wide den = 1;
+  std::int64_t num = 0;
+  std::int64_t den = 1;
 };
 
 bool less(const Fraction& a, const Fraction& b) {
-  return a.num * b.den < b.num * a.den;
+  return Wide::product(a.num, b.den) < Wide::product(b.num, a.den);
 }
 
 // One edge condition of the form p * t <= q. Narrows [t_in, t_out]; false when
 // nothing of the line is left.
-bool narrow(Wide p, Wide q, Fraction& t_in, Fraction& t_out) {
+bool narrow(std::int64_t p, std::int64_t q, Fraction& t_in, Fraction& t_out) {
   if (p == 0) return q >= 0;
   const Fraction t = p < 0 ? Fraction{-q, -p} : Fraction{q, p};
   if (p < 0) {
@@ -79,17 +78,17 @@ bool narrow(Wide p, Wide q, Fraction& t_in, Fraction& t_out) {
 }
 
 Point point_at(Point a, Point b, const Fraction& t) {
-  const Wide dx = b.x - a.x;
-  const Wide dy = b.y - a.y;
-  return Point{nearest(Wide{a.x} * t.den + dx * t.num, t.den),
-               nearest(Wide{a.y} * t.den + dy * t.num, t.den)};
+  const std::int64_t dx = b.x - a.x;
+  const std::int64_t dy = b.y - a.y;
+  return Point{nearest(Wide::product(a.x, t.den) + Wide::product(dx, t.num), t.den),
+               nearest(Wide::product(a.y, t.den) + Wide::product(dy, t.num), t.den)};
 }
 
 // The part of the line a-b inside the canvas, as two pixels; false when the
 // line misses the canvas.
 bool clip(Point& a, Point& b) {
-  const Wide dx = b.x - a.x;
-  const Wide dy = b.y - a.y;
+  const std::int64_t dx = b.x - a.x;
+  const std::int64_t dy = b.y - a.y;
   Fraction t_in{0, 1};
   Fraction t_out{1, 1};
   if (!narrow(-dx, a.x, t_in, t_out) || !narrow(dx, last_x - a.x, t_in, t_out) ||
