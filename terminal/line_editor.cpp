@@ -85,9 +85,12 @@ EditOutcome move_key(EditState& s, KeyCode code) {
     case KeyCode::ctrl_end:
       s.line.erase(s.pos);
       break;
-    default:  // escape
+    case KeyCode::escape:
       s.line.clear();
       s.pos = 0;
+      break;
+    default:
+      // apply_key sends only the keys above; any other leaves the line alone.
       break;
   }
   return EditOutcome::editing;
