@@ -29,7 +29,6 @@ class EditedLine {
   // holds, the cursor mark at the edit position; leaves the model's cursor
   // right after the text.
   void show(const EditState& state) {
-    const int color = screen_.color();
     const std::size_t cells = std::max(state.line.size(), shown_);
     for (std::size_t i = 0; i < cells; ++i) {
       const auto [row, col] = place(i, true);
@@ -37,7 +36,6 @@ class EditedLine {
       screen_.put(i < state.line.size() ? state.line[i] : ' ');
     }
     shown_ = state.line.size();
-    screen_.set_color(color);
     const auto [end_row, end_col] = place_end(state.line.size());
     screen_.locate(end_row, end_col);
 
