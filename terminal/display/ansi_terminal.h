@@ -7,7 +7,7 @@
 // a copy of what the terminal shows and sends only the cells that differ, in
 // one write. EGA colours are sent as 24-bit colour when the terminal says it
 // has them (COLORTERM "truecolor" or "24bit"), as the 16 standard colours
-// otherwise.
+// otherwise. Drawn pixels show as braille characters in the blank cells.
 //
 // Whatever ends the run leaves the terminal as it was found: restore(), the
 // destructor, and handlers of the terminating signals (which restore and then
@@ -37,8 +37,10 @@ struct ShownCell {
   friend bool operator==(const ShownCell&, const ShownCell&) = default;
 };
 
-// Decides what the cell at row, col shows. For now that is the cell's
-// character; drawn pixels are not shown in the terminal.
+// Decides what the cell at row, col shows: a character in its cell's colour
+// (one outside printable ASCII as "?"); a blank cell shows the pixels drawn in
+// it as a braille pattern of 2 x 4 dots in their most frequent colour, or
+// stays blank when nothing other than colour 0 is drawn there.
 ShownCell shown_cell(const ScreenModel& model, int row, int col);
 
 struct AnsiTerminalOptions {

@@ -1,6 +1,6 @@
 // Start-up of a program on the host: a program's main is one line,
 //
-//   int main() { return term::run_on_host(planner::run); }
+//   int main() { return term::run_on_host(obilniny::run_planner); }
 //
 // Where a desktop is at hand (DISPLAY or WAYLAND_DISPLAY names one and a
 // window opens there), the program runs in a window; otherwise it runs in
