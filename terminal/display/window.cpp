@@ -1,8 +1,5 @@
 #include "display/window.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -12,6 +9,7 @@
 #include <vector>
 
 #include "canvas_pixels.h"
+#include "display/beep_sound.h"
 #include "display/sdl_library.h"
 #include "fault.h"
 #include "palette.h"
@@ -30,11 +28,6 @@ constexpr int picture_height = 480;
 constexpr Uint64 blink_half_period_ms = 267;
 constexpr Uint64 settle_ms = 300;
 constexpr int closed_status = 0;
-
-constexpr int beep_rate = 22050;
-constexpr int beep_hz = 880;
-constexpr int beep_ms = 100;
-constexpr std::int16_t beep_amplitude = 4000;
 
 // The largest 4:3 rectangle in whole pixels inside a w x h output, centred.
 SDL_Rect picture_rect(int w, int h) {
@@ -55,28 +48,6 @@ std::array<Uint32, 16> argb_palette() {
   }
   return colors;
 }
-
-// While it lives, what is written to standard error goes nowhere. The sound
-// libraries report a machine without a sound card there while the audio
-// device opens; a beep that cannot sound is no news for the window's user.
-class QuietStandardError {
- public:
-  QuietStandardError() : saved_(::dup(STDERR_FILENO)) {
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
-    if (null >= 0) ::close(null);
-  }
-  ~QuietStandardError() {
-    if (saved_ < 0) return;
-    ::dup2(saved_, STDERR_FILENO);
-    ::close(saved_);
-  }
-  QuietStandardError(const QuietStandardError&) = delete;
-  QuietStandardError& operator=(const QuietStandardError&) = delete;
-
- private:
-  int saved_;
-};
 
 // The editor key of a key press; nothing for a key that produces nothing
 // (and for printable keys, whose characters come as text events).
@@ -161,9 +132,7 @@ struct WindowPresentation::State {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
-  bool audio_tried = false;  // the device opens at the first key wait
-  SDL_AudioDeviceID audio = 0;
-  std::vector<std::int16_t> beep_wave;
+  BeepSound beep;
   bool restored = false;
 
   std::array<Uint32, 16> palette = argb_palette();
@@ -183,7 +152,6 @@ struct WindowPresentation::State {
   ~State() { close(); }
 
   bool open(const std::string& title);
-  void open_audio();
   void close();
   bool make_texture();
   void upload();
@@ -233,40 +201,10 @@ bool WindowPresentation::State::open(const std::string& title) {
   return true;
 }
 
-// Looking for a sound device can take a tenth of a second, so it waits until
-// the first screen is shown and the program waits for the user.
-void WindowPresentation::State::open_audio() {
-  if (audio_tried) return;
-  audio_tried = true;
-  const QuietStandardError quiet;
-  if (sdl::api().InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-  SDL_AudioSpec wanted{};
-  wanted.freq = beep_rate;
-  wanted.format = AUDIO_S16SYS;
-  wanted.channels = 1;
-  wanted.samples = 512;
-  audio = sdl::api().OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-  if (audio == 0) {
-    sdl::api().QuitSubSystem(SDL_INIT_AUDIO);
-    return;
-  }
-  const int samples = beep_rate * beep_ms / 1000;
-  const int half_wave = beep_rate / beep_hz / 2;
-  beep_wave.resize(static_cast<std::size_t>(samples));
-  for (int i = 0; i < samples; ++i) {
-    beep_wave[static_cast<std::size_t>(i)] =
-        (i / half_wave) % 2 == 0 ? beep_amplitude : static_cast<std::int16_t>(-beep_amplitude);
-  }
-}
-
 void WindowPresentation::State::close() {
   if (restored) return;
   restored = true;
-  if (audio != 0) {
-    sdl::api().CloseAudioDevice(audio);
-    sdl::api().QuitSubSystem(SDL_INIT_AUDIO);
-    audio = 0;
-  }
+  beep.close();
   if (texture != nullptr) sdl::api().DestroyTexture(texture);
   if (renderer != nullptr) sdl::api().DestroyRenderer(renderer);
   if (window != nullptr) sdl::api().DestroyWindow(window);
@@ -395,8 +333,7 @@ void WindowPresentation::present(const ScreenModel& model) {
   State& s = *state_;
   if (s.restored) throw DisplayClosed{closed_status};
   s.handle_pending();
-  if (s.audio != 0 && sdl::api().GetQueuedAudioSize(s.audio) == 0)
-    sdl::api().PauseAudioDevice(s.audio, 1);
+  s.beep.pause_when_done();
 
   canvas_pixels(model, CanvasPixels(s.next_pixels.data(), s.next_pixels.size()));
   const bool canvas_changed = !s.shown_once || s.next_pixels != s.pixels;
@@ -421,7 +358,9 @@ void WindowPresentation::present(const ScreenModel& model) {
 Key WindowPresentation::read_key() {
   State& s = *state_;
   if (s.restored) throw DisplayClosed{closed_status};
-  s.open_audio();
+  // The first screen is up and the program waits for the user: time enough
+  // to look for the sound device.
+  s.beep.open();
   for (;;) {
     s.handle_pending();
     if (s.needs_repaint) s.draw_frame();
@@ -450,12 +389,7 @@ Key WindowPresentation::read_key() {
 void WindowPresentation::beep() {
   State& s = *state_;
   if (s.restored) return;
-  s.open_audio();
-  if (s.audio == 0) return;
-  sdl::api().ClearQueuedAudio(s.audio);
-  sdl::api().QueueAudio(s.audio, s.beep_wave.data(),
-                        static_cast<Uint32>(s.beep_wave.size() * sizeof(std::int16_t)));
-  sdl::api().PauseAudioDevice(s.audio, 0);
+  s.beep.play();
 }
 
 void WindowPresentation::settle_and_discard_keys() {

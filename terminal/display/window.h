@@ -14,9 +14,8 @@
 // refused). Keys that produce nothing (function keys, Page Up, Shift alone)
 // are ignored.
 //
-// The beep is a short square wave on the default audio device; where no
-// audio device can be opened there is no beep and no error. Closing the
-// window ends the run at once with status 0.
+// The beep is BeepSound's (beep_sound.h). Closing the window ends the run at
+// once with status 0.
 #pragma once
 
 #include <memory>
