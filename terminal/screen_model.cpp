@@ -51,7 +51,7 @@ void ScreenModel::line_end() {
 }
 
 void ScreenModel::scroll_view() {
-  if (on_scroll_off) on_scroll_off(row_line(view_top));
+  if (observer_.observer != nullptr) observer_.observer->row_scrolled_off(row_line(view_top));
   const auto row_cells = static_cast<std::ptrdiff_t>(width);
   auto first = cells_.begin() + static_cast<std::ptrdiff_t>(index(view_top, 1));
   auto last = cells_.begin() + static_cast<std::ptrdiff_t>(index(view_bottom, 1)) + row_cells;

@@ -12,7 +12,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +33,19 @@ struct CursorMark {
   int row = 1;
   int col = 1;
   friend bool operator==(const CursorMark&, const CursorMark&) = default;
+};
+
+// Told of the text of each row that scrolls off the top of a screen model,
+// without its trailing blanks.
+class ScrollObserver {
+ public:
+  virtual void row_scrolled_off(const std::string& row) = 0;
+
+ protected:
+  ScrollObserver() = default;
+  ScrollObserver(const ScrollObserver&) = default;
+  ScrollObserver& operator=(const ScrollObserver&) = default;
+  ~ScrollObserver() = default;
 };
 
 class ScreenModel final : public LineTarget {
@@ -91,11 +103,22 @@ class ScreenModel final : public LineTarget {
   // presentation scrolls what it shows by the difference.
   std::uint64_t scroll_count() const { return scrolls_; }
 
-  // Called with the text of row 1 each time it scrolls off (tests keep a
-  // transcript this way).
-  std::function<void(const std::string&)> on_scroll_off;
+  // `observer` is told of each row that scrolls off; null tells nobody. It
+  // stays with this model: a copy starts without one and an assignment keeps
+  // the observer of the model assigned to, so copying a model copies the
+  // screen and nothing else.
+  void observe_scrolling(ScrollObserver* observer) { observer_.observer = observer; }
 
  private:
+  struct ObserverSlot {
+    ScrollObserver* observer = nullptr;
+    ObserverSlot() = default;
+    ObserverSlot(const ObserverSlot&) {}
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): it copies nothing at all.
+    ObserverSlot& operator=(const ObserverSlot&) { return *this; }
+    ~ObserverSlot() = default;
+  };
+
   static std::size_t index(int row, int col) {
     return static_cast<std::size_t>((row - 1) * width + (col - 1));
   }
@@ -113,6 +136,7 @@ class ScreenModel final : public LineTarget {
   bool function_key_line_ = false;
   CursorMark mark_;
   std::uint64_t scrolls_ = 0;
+  ObserverSlot observer_;
 };
 
 }  // namespace term

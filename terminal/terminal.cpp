@@ -1,5 +1,7 @@
 #include "terminal.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "terminal_record.h"
@@ -27,10 +29,22 @@ void final_key_wait() {
   r.display->read_key();
 }
 
+// Every operation works on the record of the run in progress; without one
+// there is no screen to work on, and carrying on would only crash further on.
+[[noreturn]] void no_run_in_progress() {
+  std::fputs(
+      "terminal: a terminal operation was called outside term::run; start the program "
+      "through term::run or term::run_on_host\n",
+      stderr);
+  std::abort();
+}
+
 }  // namespace
 
 TerminalRecord& record() {
-  return *current();
+  TerminalRecord* const r = current();
+  if (r == nullptr) no_run_in_progress();
+  return *r;
 }
 ScreenModel& screen() {
   return record().screen;
@@ -76,6 +90,10 @@ void tab_to(int n) {
   term::tab_to(record().screen, n);
 }
 
+void print_lines(std::initializer_list<std::string_view> lines) {
+  for (const auto line : lines) print_text(line, line_end);
+}
+
 void end_program() {
   throw ProgramEnd{};
 }
@@ -84,6 +102,7 @@ int run(Presentation& display, const std::function<void()>& program, const RunSe
   TerminalRecord the_record;
   the_record.display = &display;
   the_record.settings = settings;
+  the_record.screen.observe_scrolling(settings.scroll_observer);
   TerminalRecord* const outer = current();
   current() = &the_record;
   struct Restore {

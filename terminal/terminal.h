@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,8 @@ void locate(int row, int col, Where where = Where::current());
 void print_text(std::string_view text, LineEnd end = no_line_end);
 void print_number(Single value, LineEnd end = no_line_end);
 void tab_to(int n);
+// Each text with its line end, in order: the fixed lines of a page.
+void print_lines(std::initializer_list<std::string_view> lines);
 
 // --- printer (a second print target with its own column) ---
 // A printer fault ends the run with the report, located at the caller.
@@ -60,6 +63,10 @@ std::string input_text();
 [[noreturn]] void end_program();
 
 // --- hosting ---
+// Every operation above works on the terminal record of the run in progress:
+// called outside `run`, it stops the process with a message on standard
+// error.
+//
 // Runs a program on a presentation: the terminal record is made afresh, the
 // program runs until end_program, a fault, Ctrl+C or the display going away,
 // the fault report is shown where one is due, and the presentation is
@@ -68,6 +75,9 @@ struct RunSettings {
   // The device that stands for the first parallel printer; empty means the
   // host's first line-printer device.
   std::string printer_device;
+  // Told of every row that scrolls off the top of the screen (the scripted
+  // presentation keeps them as the transcript of the run); none when null.
+  ScrollObserver* scroll_observer = nullptr;
 };
 int run(Presentation& display, const std::function<void()>& program,
         const RunSettings& settings = {});

@@ -2,8 +2,10 @@
 // tabulation rule, scrolling of rows 1 to 24, and bad arguments.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "display/scripted.h"
 #include "terminal.h"
@@ -111,9 +113,15 @@ TEST_F(Screen, ALineEndOnRow25ScrollsTheViewAndContinuesOnRow24) {
   EXPECT_EQ(model.scroll_count(), 1U);
 }
 
+// Keeps the rows that scroll off.
+struct ScrolledOff final : ScrollObserver {
+  void row_scrolled_off(const std::string& row) override { rows.push_back(row); }
+  std::vector<std::string> rows;
+};
+
 TEST_F(Screen, ScrollingMovesRowsOneToTwentyFourWithTheirPixels) {
-  std::vector<std::string> gone;
-  model.on_scroll_off = [&](const std::string& line) { gone.push_back(line); };
+  ScrolledOff observer;
+  model.observe_scrolling(&observer);
   model.locate(25, 1);
   print_item(model, "status");
   model.draw_pixel(3, 14 * 5 + 2, 4);   // row 6
@@ -123,13 +131,32 @@ TEST_F(Screen, ScrollingMovesRowsOneToTwentyFourWithTheirPixels) {
   model.locate(24, 1);
   print_item(model, "last");
   model.line_end();
-  EXPECT_EQ(gone, std::vector<std::string>{"first"});
+  EXPECT_EQ(observer.rows, std::vector<std::string>{"first"});
   EXPECT_EQ(model.row_line(23), "last");
   EXPECT_EQ(model.row_line(24), "");
   EXPECT_EQ(model.row_line(25), "status");
   EXPECT_EQ(model.drawn_pixel(3, 14 * 4 + 2), 4);
   EXPECT_EQ(model.drawn_pixel(3, 14 * 5 + 2), ScreenModel::no_pixel);
   EXPECT_EQ(model.drawn_pixel(3, 14 * 24 + 1), 4);
+}
+
+// A copy is the screen alone: scrolling it tells the original's observer
+// nothing, and copying onto the observed model keeps its observer.
+TEST_F(Screen, ACopyOfTheModelHasNoObserver) {
+  ScrolledOff observer;
+  model.observe_scrolling(&observer);
+  model.locate(1, 1);
+  print_item(model, "first");
+  ScreenModel copy = model;
+  copy.locate(24, 1);
+  copy.line_end();
+  EXPECT_TRUE(observer.rows.empty());
+  EXPECT_EQ(copy.row_line(1), "");
+
+  model = copy;
+  model.locate(24, 1);
+  model.line_end();
+  EXPECT_EQ(observer.rows, std::vector<std::string>{""});
 }
 
 TEST_F(Screen, WritingACellBlanksTheDrawingInsideItOnly) {
@@ -189,6 +216,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, IllegalFunctionCall,
                                          BadArgument{"Col81", [] { locate(1, 81); }},
                                          BadArgument{"Colour16", [] { set_color(16); }},
                                          BadArgument{"ColourNegative", [] { set_color(-1); }}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// Every operation needs the terminal record of a run; called outside one it
+// stops the process with a message that says so, in every build type.
+struct OutsideCase {
+  const char* name;
+  std::function<void()> call;
+};
+void PrintTo(const OutsideCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class OutsideARunDeathTest : public testing::TestWithParam<OutsideCase> {};
+
+TEST_P(OutsideARunDeathTest, StopsWithAMessage) {
+  EXPECT_DEATH(GetParam().call(), "called outside term::run");
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, OutsideARunDeathTest,
+                         testing::Values(OutsideCase{"PrintText", [] { print_text("x"); }},
+                                         OutsideCase{"Locate", [] { locate(1, 1); }},
+                                         OutsideCase{"InputNumber", [] { input_number(); }},
+                                         OutsideCase{"DrawLine", [] { draw_line(0, 0, 1, 1); }},
+                                         OutsideCase{"PrintOnThePrinter",
+                                                     [] { print_text(printer, "x"); }},
+                                         OutsideCase{"Screen", [] { screen(); }}),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace

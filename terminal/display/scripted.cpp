@@ -33,7 +33,6 @@ std::vector<Key> keys_for(std::string_view typed) {
 void ScriptedPresentation::present(const ScreenModel& model) {
   ++presents_;
   shown_ = model;
-  shown_.on_scroll_off = nullptr;
 }
 
 Key ScriptedPresentation::read_key() {
@@ -59,15 +58,9 @@ std::vector<std::string> ScriptedPresentation::transcript() const {
 
 int run_scripted(ScriptedPresentation& display, const std::function<void()>& program,
                  const RunSettings& settings) {
-  return run(
-      display,
-      [&] {
-        screen().on_scroll_off = [&display](const std::string& line) {
-          display.scrolled_off_.push_back(line);
-        };
-        program();
-      },
-      settings);
+  RunSettings observed = settings;
+  observed.scroll_observer = &display;
+  return run(display, program, observed);
 }
 
 }  // namespace term

@@ -24,7 +24,7 @@ class ScriptExhausted : public std::runtime_error {
 // as Enter, '\t' as Tab, '\b' as Backspace, '\x1b' as Esc, '\x03' as Ctrl+C.
 std::vector<Key> keys_for(std::string_view typed);
 
-class ScriptedPresentation final : public Presentation {
+class ScriptedPresentation final : public Presentation, private ScrollObserver {
  public:
   ScriptedPresentation() = default;
   explicit ScriptedPresentation(const std::vector<Key>& keys) { add_keys(keys); }
@@ -63,6 +63,8 @@ class ScriptedPresentation final : public Presentation {
   int restores_ = 0;
   int presents_ = 0;
   std::size_t discarded_ = 0;
+
+  void row_scrolled_off(const std::string& row) override { scrolled_off_.push_back(row); }
   friend int run_scripted(ScriptedPresentation&, const std::function<void()>&, const RunSettings&);
 };
 
