@@ -48,35 +48,36 @@ StrawSets straw_chain(const StrawSetType& straw_set, Single group_rate) {
 
 }  // namespace
 
-void compute_complex_row(ComplexModel& m, const Composition& c, Single n) {
-  const auto i = static_cast<std::size_t>(term::round_index(n));
+ComplexRow compute_complex_row(const Composition& c, Single n) {
   const StrawSetType& straw = c.straw_set;
+  ComplexRow r;
 
-  m.group_rate = group_rate_of(c.combine, n);
-  const StrawSets sets = straw_chain(straw, m.group_rate);
-  m.straw_need = sets.straw_need;
-  m.straw_sets = sets.straw_sets;
-  m.straw_fill_time = store(divide(straw.hauler_load, Extended{yield_per_ha} * straw.area_rate));
-  m.hauler_need =
-      store((divide(Extended{straw_trip_time_a} + straw_trip_time_b, m.straw_fill_time) + 1) *
-            m.straw_sets);
-  m.haulers = store(floor_of(Extended{m.hauler_need} + 1));
+  r.group_rate = group_rate_of(c.combine, n);
+  const StrawSets sets = straw_chain(straw, r.group_rate);
+  r.straw_need = sets.straw_need;
+  r.straw_sets = sets.straw_sets;
+  r.straw_fill_time = store(divide(straw.hauler_load, Extended{yield_per_ha} * straw.area_rate));
+  r.hauler_need =
+      store((divide(Extended{straw_trip_time_a} + straw_trip_time_b, r.straw_fill_time) + 1) *
+            r.straw_sets);
+  r.haulers = store(floor_of(Extended{r.hauler_need} + 1));
 
   const GrainChain g = grain_chain(c.combine, c.vehicle, n, c.J);
-  m.tank_fill_time = g.tank_fill_time;
-  m.tanks_per_vehicle = g.tanks_per_vehicle;
-  m.loading_time = g.loading_time;
-  m.travel_time[i] = g.travel_time;
-  m.cycle_time[i] = g.cycle_time;
-  m.vehicle_need[i] = g.vehicle_need;
-  m.vehicles[i] = g.vehicles;
+  r.tank_fill_time = g.tank_fill_time;
+  r.tanks_per_vehicle = g.tanks_per_vehicle;
+  r.loading_time = g.loading_time;
+  r.travel_time = g.travel_time;
+  r.cycle_time = g.cycle_time;
+  r.vehicle_need = g.vehicle_need;
+  r.vehicles = g.vehicles;
 
-  m.grain_cost[i] = store(divide(Extended{m.vehicles[i]} * c.vehicle.cost_per_hour, m.group_rate) +
-                          c.combine.cost_per_ha);
-  m.straw_set_cost =
-      store(divide(Extended{m.straw_sets} * straw.area_rate * straw.cost_per_ha, m.group_rate));
-  m.hauler_cost = store(divide(Extended{m.haulers} * straw.hauler_cost_per_hour, m.group_rate));
-  m.unit_cost[i] = store(Extended{m.grain_cost[i]} + m.straw_set_cost + m.hauler_cost);
+  r.grain_cost = store(divide(Extended{r.vehicles} * c.vehicle.cost_per_hour, r.group_rate) +
+                       c.combine.cost_per_ha);
+  r.straw_set_cost =
+      store(divide(Extended{r.straw_sets} * straw.area_rate * straw.cost_per_ha, r.group_rate));
+  r.hauler_cost = store(divide(Extended{r.haulers} * straw.hauler_cost_per_hour, r.group_rate));
+  r.unit_cost = store(Extended{r.grain_cost} + r.straw_set_cost + r.hauler_cost);
+  return r;
 }
 
 GrainVehicles grain_vehicle_count(const CombineType& combine, const VehicleType& vehicle, Single n,

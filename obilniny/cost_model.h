@@ -22,32 +22,36 @@ struct StrawSets {
   Single straw_sets = 0;
 };
 
-// What the table leaves for the graph: per-n arrays (index n = 1..15 used)
-// and the per-row values of the last row computed.
-struct ComplexModel {
-  using PerCombines = std::array<Single, max_combines + 1>;
-  PerCombines travel_time{};
-  PerCombines cycle_time{};
-  PerCombines vehicle_need{};
-  PerCombines vehicles{};
-  PerCombines grain_cost{};
-  PerCombines unit_cost{};
+// One value per number of combines, index n = 1..15 (index 0 unused).
+using PerCombines = std::array<Single, max_combines + 1>;
 
-  Single group_rate = 0;
+// Every value computed for one row of the complex table: n combines of the
+// composition. A row depends on nothing but the composition and n.
+struct ComplexRow {
+  Single group_rate = 0;  // ha/h of the n combines together
+  // The straw side: sets, and the haulers that take their straw away.
   Single straw_need = 0;
   Single straw_sets = 0;
   Single straw_fill_time = 0;
   Single hauler_need = 0;
   Single haulers = 0;
+  // The grain side: the vehicles' cycle and their count.
   Single tank_fill_time = 0;
   Single tanks_per_vehicle = 0;
   Single loading_time = 0;
+  Single travel_time = 0;
+  Single cycle_time = 0;
+  Single vehicle_need = 0;
+  Single vehicles = 0;
+  // Costs per hectare (Sk/ha).
+  Single grain_cost = 0;
   Single straw_set_cost = 0;
   Single hauler_cost = 0;
+  Single unit_cost = 0;
 };
 
-// Computes every step for n combines (a whole number 1..15) into the model.
-void compute_complex_row(ComplexModel& model, const Composition& composition, Single n);
+// Computes every step for n combines (a whole number 1..15).
+ComplexRow compute_complex_row(const Composition& composition, Single n);
 
 GrainVehicles grain_vehicle_count(const CombineType& combine, const VehicleType& vehicle, Single n,
                                   Single J);

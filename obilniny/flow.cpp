@@ -7,6 +7,7 @@ namespace obilniny {
 
 using term::input_number;
 using term::line_end;
+using term::print_lines;
 using term::print_text;
 using term::set_color;
 
@@ -44,23 +45,13 @@ Screen next_screen(Screen screen, Planner& p) {
 
 }  // namespace
 
-void enter_pause(Planner& p) {
-  print_text("STLAC -ENTER-", line_end);
-  p.answer = input_number();
-}
-
-void asterisk_rule() {
-  for (int i = 0; i < 48; ++i) print_text("*");
-  print_text("", line_end);
-}
-
 Screen title_screen(Planner& p) {
-  print_page({"Z O S T A V O V A N I E    S T R O J O V Y C H", "", "                 L I N I E K",
-              "", "       N A    Z B E R    O B I L N I N", ""});
+  print_lines({"Z O S T A V O V A N I E    S T R O J O V Y C H", "", "                 L I N I E K",
+               "", "       N A    Z B E R    O B I L N I N", ""});
   set_color(10);
-  print_page({" ( Metodika zostavovania strojovych liniek )", ""});
+  print_lines({" ( Metodika zostavovania strojovych liniek )", ""});
   set_color(11);
-  print_page({title_credit, ""});
+  print_lines({title_credit, ""});
   blank_run(12);
   enter_pause(p);
   return Screen::walk_through;
@@ -71,14 +62,14 @@ Screen walk_through(Planner& p) {
   // but its end, which leads into the composition dialogue.
   introduction_pages(p);
   daily_output_step(p);
-  combine_count_step(p);
+  combine_need_step(p);
   requirement_tables(p);
   variant_analysis(p);
   return Screen::combine_question;
 }
 
 Screen combine_question(Planner& p) {
-  print_page(
+  print_lines(
       {"AK VOLIS OK E 512 ZADAJ 1", "AK VOLIS OK E 514 ZADAJ 2", "AK VOLIS OK E 516 ZADAJ 3"});
   const CombineType* row = combine_type(input_number());
   if (row == nullptr) return Screen::combine_question;
@@ -87,8 +78,8 @@ Screen combine_question(Planner& p) {
 }
 
 Screen vehicle_question(Planner& p) {
-  print_page({"AK VOLIS PRAGU S5T-2 ZADAJ 1", "AK VOLIS SKODU 706 ZADAJ 2",
-              "AK VOLIS ZETOR 8011 ZADAJ 3"});
+  print_lines({"AK VOLIS PRAGU S5T-2 ZADAJ 1", "AK VOLIS SKODU 706 ZADAJ 2",
+               "AK VOLIS ZETOR 8011 ZADAJ 3"});
   const VehicleType* row = vehicle_type(input_number());
   if (row == nullptr) return Screen::vehicle_question;
   p.composition.vehicle = *row;
@@ -96,9 +87,9 @@ Screen vehicle_question(Planner& p) {
 }
 
 Screen straw_set_question(Planner& p) {
-  print_page({"AK VOLIS LIS K 453 ZADAJ 1", "AK VOLIS LIS H 4800 ZADJ 2",
-              "AK VOLIS LIS H 5700 ZADAJ 3", "AK VOLIS REZACKU E 280 ZADAJ 4",
-              "AK VOLIS SAMOZB.VOZ MV3-030 ZADAJ 5"});
+  print_lines({"AK VOLIS LIS K 453 ZADAJ 1", "AK VOLIS LIS H 4800 ZADJ 2",
+               "AK VOLIS LIS H 5700 ZADAJ 3", "AK VOLIS REZACKU E 280 ZADAJ 4",
+               "AK VOLIS SAMOZB.VOZ MV3-030 ZADAJ 5"});
   const StrawSetType* row = straw_set_type(input_number());
   if (row == nullptr) return Screen::straw_set_question;
   p.composition.straw_set = *row;

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <array>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -34,7 +33,9 @@ enum class Screen {
 struct Planner {
   Single answer = 0;  // typed at every Enter pause and the change/restart questions
   Composition composition;
-  ComplexModel model;
+  // The unit cost of each row of the last complex table (index n = 1..15),
+  // which its graph draws.
+  PerCombines unit_costs{};
 
   // The methodology walk-through, steps 2 and 3: the daily output and the
   // combine need. Every pass asks for them afresh.
@@ -47,17 +48,17 @@ struct Planner {
   Single W1 = 0;   // hourly output of the combine of the current table row (ha/h)
   std::string step2_confirm_answer;  // the typed Y/N answers, one per step
   std::string step3_confirm_answer;
-  // A fifth of Wd; the columns of the combine-need table lie step / 4 apart.
-  Single step = 0;
+  // A fifth of Wd: the combine-need table's levels run from Wd less this to
+  // Wd plus this, a quarter of it apart.
+  Single fifth_of_Wd = 0;
   using PerLevel = std::array<Single, 10>;  // index 1..9: 80 % to 120 % of Wd
   PerLevel level_output{};
   PerLevel combine_need{};
   PerLevel combine_count{};
 
-  // Step 4: the machines picked for its two tables alone, and the loops.
+  // Step 4: the machines picked for its two tables alone, and their rows.
   CombineType step4_combine{};
   VehicleType step4_vehicle{};
-  Single J = 0;  // km, the column of the transport table (not the composition's J)
   Single n = 0;  // combines, the row of both tables
   Single combine_choice = 0;
   Single vehicle_choice = 0;
@@ -72,18 +73,22 @@ inline constexpr std::array<std::string_view, 3> table_credit{
     "Vyucbovy program pre studentov polnohospodarskej techniky",
 };
 
+// The helpers every page of the planner shares (pages.cpp).
+//
 // An Enter pause: "STLAC -ENTER-", then a typed number that is not used.
 void enter_pause(Planner& p);
-// A rule of 48 asterisks, printed one at a time.
-void asterisk_rule();
-
-// The lines of the walk-through's pages: a rule of `count` asterisks as one
-// text, `count` blank lines, texts each with a line end, and the three lines
-// of table_credit, which stand above its tables too.
-void asterisk_rule(int count);
+// The rule above, inside and below a table: 48 asterisks, each printed as an
+// item of its own.
+void table_rule();
+// The rule under a heading: `count` asterisks printed as one text.
+void heading_rule(int count);
+// `count` empty lines.
 void blank_run(int count);
-void print_page(std::initializer_list<std::string_view> lines);
+// The three lines of table_credit, on the walk-through's tables and above
+// the complex table.
 void credit_block();
+// The prompt on a line of its own, then the typed number into `value`.
+void ask_number(std::string_view prompt, Single& value);
 // A Y/N answer means no only when it is exactly "N" or "n".
 bool answer_is_no(std::string_view answer);
 
@@ -91,7 +96,7 @@ bool answer_is_no(std::string_view answer);
 // runs them; each ends where the next begins.
 void introduction_pages(Planner& p);  // pages A to D
 void daily_output_step(Planner& p);   // step 2: S, D, Km and Wd
-void combine_count_step(Planner& p);  // step 3: the combine-need table
+void combine_need_step(Planner& p);   // step 3: the combine-need table
 void requirement_tables(Planner& p);  // step 4: transport and straw tables
 void variant_analysis(Planner& p);    // step 5, then the composition dialogue
 

@@ -13,6 +13,7 @@ namespace obilniny {
 using term::input_number;
 using term::line_end;
 using term::no_line_end;
+using term::print_lines;
 using term::print_number;
 using term::print_text;
 using term::set_color;
@@ -35,7 +36,7 @@ constexpr std::array<int, straw_sets.size() + 1> straw_row_columns{0, 8, 16, 24,
 // that names no catalogue row asks again after a blank line.
 void pick_step4_combine(Planner& p) {
   for (;;) {
-    print_page({
+    print_lines({
         "AK VOLIS OK E-512,ZADAJ 1",
         "            E-514,ZADAJ 2",
         "            E-516,ZADAJ 3",
@@ -52,7 +53,7 @@ void pick_step4_combine(Planner& p) {
 void pick_step4_vehicle(Planner& p) {
   for (;;) {
     blank_run(1);
-    print_page({
+    print_lines({
         "AK VOLIS DP P S5T-2,ZADAJ 1",
         "            S 706  ,ZADAJ 2",
         "            Z 8011 ,ZADAJ 3",
@@ -79,7 +80,7 @@ void transport_table(Planner& p) {
   table_top(p);
   print_text("TYP DOPRAVNEHO PROSTRIEDKU:");
   print_text(p.step4_vehicle.label, line_end);
-  asterisk_rule();
+  table_rule();
   print_text("POCET");
   tab_to(14);
   print_text("DOPRAVNA VZDIALENOST [km]", line_end);
@@ -88,7 +89,7 @@ void transport_table(Planner& p) {
     tab_to(distance_header_columns[j]);
     print_text(std::to_string(j), j == distances ? line_end : no_line_end);
   }
-  asterisk_rule();
+  table_rule();
   set_color(11);
   enter_pause(p);
 
@@ -97,19 +98,20 @@ void transport_table(Planner& p) {
     p.n = static_cast<Single>(row);
     print_number(p.n);
     for (std::size_t j = 1; j <= distances; ++j) {
-      p.J = static_cast<Single>(j);
-      const GrainVehicles cell = grain_vehicle_count(p.step4_combine, p.step4_vehicle, p.n, p.J);
+      const auto distance = static_cast<Single>(j);  // km
+      const GrainVehicles cell =
+          grain_vehicle_count(p.step4_combine, p.step4_vehicle, p.n, distance);
       tab_to(distance_row_columns[j]);
       print_number(cell.vehicles, j == distances ? line_end : no_line_end);
     }
   }
-  asterisk_rule();
+  table_rule();
 }
 
 void straw_table(Planner& p) {
   table_top(p);
   blank_run(1);
-  asterisk_rule();
+  table_rule();
   print_text("POCET");
   tab_to(15);
   print_text("TYP SUPRAVY NA ZBER SLAMY", line_end);
@@ -118,7 +120,7 @@ void straw_table(Planner& p) {
     tab_to(straw_header_columns[k]);
     print_text(straw_sets[k - 1].label, k == straw_sets.size() ? line_end : no_line_end);
   }
-  asterisk_rule();
+  table_rule();
   set_color(11);
   enter_pause(p);
 
@@ -132,17 +134,17 @@ void straw_table(Planner& p) {
       print_number(cell.straw_sets, k == straw_sets.size() ? line_end : no_line_end);
     }
   }
-  asterisk_rule();
+  table_rule();
 }
 
 }  // namespace
 
 void requirement_tables(Planner& p) {
   set_color(10);
-  print_page({"4.URCENIE POCTU PRVKOV V DALSICH CLANKOCH", "  LINKY"});
-  asterisk_rule(41);
+  print_lines({"4.URCENIE POCTU PRVKOV V DALSICH CLANKOCH", "  LINKY"});
+  heading_rule(41);
   set_color(11);
-  print_page({
+  print_lines({
       "   PRE VYPOCET POTREBY DOPRAVNYCH PROS-",
       "TRIEDKOV NA ODVOZ ZRNA NA ZADANU VZDIA-",
       "LENOST A SUPRAV NA ZBER A ODVOZ SLAMY",
@@ -161,17 +163,17 @@ void requirement_tables(Planner& p) {
     transport_table(p);
     set_color(11);
     enter_pause(p);
-    print_page({"AK CHCES ZMENIT ZLOZENIE ZBEROVO -", "DOPRAVNEHO KOMPLEXU, ZADAJ 1"});
+    print_lines({"AK CHCES ZMENIT ZLOZENIE ZBEROVO -", "DOPRAVNEHO KOMPLEXU, ZADAJ 1"});
     p.change_answer = input_number();
   } while (p.change_answer == 1);
 
   // The straw table; a change asks only its combine again.
-  print_page({"", "   TABULKA POTREBY SUPRAV NA ZBER SLAMY", "VYZERA NASLEDOVNE:", ""});
+  print_lines({"", "   TABULKA POTREBY SUPRAV NA ZBER SLAMY", "VYZERA NASLEDOVNE:", ""});
   do {
     pick_step4_combine(p);
     straw_table(p);
     set_color(11);
-    print_page({"AK CHCES ZMENIT ZLOZENIE ZBEROVEHO", "KOMPLEXU, ZADAJ 1"});
+    print_lines({"AK CHCES ZMENIT ZLOZENIE ZBEROVEHO", "KOMPLEXU, ZADAJ 1"});
     p.change_answer = input_number();
   } while (p.change_answer == 1);
 }

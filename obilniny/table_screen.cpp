@@ -1,6 +1,7 @@
 // The complex table: the chosen machines, the column header, the Enter
-// pause, then one row per number of combines, computed right before it is
-// printed.
+// pause, then one row per number of combines, each computed right before it
+// is printed (a fault in a row ends the run below the rows before it). The
+// unit costs stay for the graph.
 #include "planner.h"
 #include "terminal.h"
 
@@ -27,7 +28,7 @@ Screen complex_table(Planner& p) {
   print_text("PRE VZDIALENOST   J=");
   print_number(c.J);
   print_text("[km]", line_end);
-  asterisk_rule();
+  table_rule();
 
   print_text("POCET");
   tab_to(8);
@@ -74,27 +75,26 @@ Screen complex_table(Planner& p) {
   print_text("[Sk/ha]");
   tab_to(38);
   print_text("[Sk/ha]", line_end);
-  asterisk_rule();
+  table_rule();
 
   set_color(11);
   enter_pause(p);
   set_color(5);
-  ComplexModel& m = p.model;
-  for (int row = 1; row <= max_combines; ++row) {
-    const auto n = static_cast<Single>(row);
-    const auto i = static_cast<std::size_t>(row);
-    compute_complex_row(m, c, n);
+  for (int count = 1; count <= max_combines; ++count) {
+    const auto n = static_cast<Single>(count);
+    const ComplexRow row = compute_complex_row(c, n);
+    p.unit_costs[static_cast<std::size_t>(count)] = row.unit_cost;
     print_number(n);
     tab_to(10);
-    print_number(m.vehicles[i]);
+    print_number(row.vehicles);
     tab_to(19);
-    print_number(m.straw_sets);
+    print_number(row.straw_sets);
     tab_to(27);
-    print_number(m.grain_cost[i]);
+    print_number(row.grain_cost);
     tab_to(38);
-    print_number(m.unit_cost[i], line_end);
+    print_number(row.unit_cost, line_end);
   }
-  asterisk_rule();
+  table_rule();
   return Screen::graph_question;
 }
 

@@ -21,7 +21,7 @@ using term::store;
 
 Screen unit_cost_graph(Planner& p) {
   const Composition& c = p.composition;
-  const ComplexModel::PerCombines& unit_cost = p.model.unit_cost;
+  const PerCombines& unit_cost = p.unit_costs;
 
   term::clear_screen();
   set_color(11);

@@ -6,6 +6,7 @@
 namespace obilniny {
 
 using term::line_end;
+using term::print_lines;
 using term::print_text;
 using term::set_color;
 
@@ -13,9 +14,9 @@ void variant_analysis(Planner& p) {
   blank_run(16);
   set_color(10);
   print_text("5.ANALYZA MOZNYCH VARIANT STROJOVEJ LINKY", line_end);
-  asterisk_rule(41);
+  heading_rule(41);
   set_color(11);
-  print_page({
+  print_lines({
       "   JEDNOTLIVE LINKY POROVNAME NA ZAKLADE",
       "VELKOSTI JEDNOTKOVYCH NAKLADOV NA ICH",
       "PREVADZKU. K TOMU VYUZIJEME NASLEDOVNY",

@@ -1,8 +1,11 @@
-// The harvest-complex cost model against worked examples computed by hand
-// from the catalogue, and the catalogue look-up by typed choice.
+// The harvest-complex cost model: rows of the complex table for
+// compositions of the catalogue, the counting rules of the walk-through's
+// tables, and the catalogue look-up by typed choice.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 
 #include "catalogue.h"
 #include "cost_model.h"
@@ -17,6 +20,10 @@ struct RowCase {
   int n;
   float vehicles, straw_sets, grain_cost, unit_cost;
 };
+void PrintTo(const RowCase& c, std::ostream* os) {
+  *os << "combine " << c.combine << ", vehicle " << c.vehicle << ", straw set " << c.straw_set
+      << ", J = " << c.J << ", n = " << c.n;
+}
 
 Composition compose(int combine, int vehicle, int straw_set, float J) {
   return Composition{combines[static_cast<std::size_t>(combine - 1)],
@@ -24,22 +31,22 @@ Composition compose(int combine, int vehicle, int straw_set, float J) {
                      straw_sets[static_cast<std::size_t>(straw_set - 1)], J};
 }
 
-class ComplexRow : public testing::TestWithParam<RowCase> {};
+class ComplexTableRow : public testing::TestWithParam<RowCase> {};
 
-// Costs to two decimals, counts exactly.
-TEST_P(ComplexRow, MatchesTheWorkedExample) {
+// Costs to the two decimals the table's rows agree on, counts exactly.
+TEST_P(ComplexTableRow, CountsAndCosts) {
   const RowCase& c = GetParam();
-  ComplexModel m;
-  const Composition composition = compose(c.combine, c.vehicle, c.straw_set, c.J);
-  for (int n = 1; n <= c.n; ++n) compute_complex_row(m, composition, static_cast<float>(n));
-  const auto i = static_cast<std::size_t>(c.n);
-  EXPECT_EQ(m.vehicles[i], c.vehicles);
-  EXPECT_EQ(m.straw_sets, c.straw_sets);
-  EXPECT_NEAR(m.grain_cost[i], c.grain_cost, 0.005);
-  EXPECT_NEAR(m.unit_cost[i], c.unit_cost, 0.005);
+  const ComplexRow row =
+      compute_complex_row(compose(c.combine, c.vehicle, c.straw_set, c.J), static_cast<float>(c.n));
+  EXPECT_EQ(row.vehicles, c.vehicles);
+  EXPECT_EQ(row.straw_sets, c.straw_sets);
+  EXPECT_NEAR(row.grain_cost, c.grain_cost, 0.005);
+  EXPECT_NEAR(row.unit_cost, c.unit_cost, 0.005);
 }
 
-INSTANTIATE_TEST_SUITE_P(WorkedExamples, ComplexRow,
+// The rows of two compositions' tables as the planner's sessions show them:
+// E-512, P S5T-2, K 453 over 5 km and E-516, S 706, H 4800 over 10 km.
+INSTANTIATE_TEST_SUITE_P(Compositions, ComplexTableRow,
                          testing::Values(RowCase{1, 1, 1, 5, 1, 2, 1, 544.98f, 895.53f},
                                          RowCase{1, 1, 1, 5, 2, 3, 2, 515.89f, 838.86f},
                                          RowCase{1, 1, 1, 5, 9, 7, 8, 473.87f, 754.83f},
@@ -48,37 +55,41 @@ INSTANTIATE_TEST_SUITE_P(WorkedExamples, ComplexRow,
                                          RowCase{3, 2, 2, 10, 2, 3, 1, 596.15f, 860.44f},
                                          RowCase{3, 2, 2, 10, 3, 3, 2, 569.17f, 921.54f},
                                          RowCase{3, 2, 2, 10, 13, 8, 6, 548.41f, 792.36f},
-                                         RowCase{3, 2, 2, 10, 15, 9, 7, 547.58f, 794.24f}));
+                                         RowCase{3, 2, 2, 10, 15, 9, 7, 547.58f, 794.24f}),
+                         [](const testing::TestParamInfo<RowCase>& param_info) {
+                           // E512_J5_n1: the combine, the distance, the row.
+                           const RowCase& c = param_info.param;
+                           std::string combine(
+                               combines[static_cast<std::size_t>(c.combine - 1)].label);
+                           std::erase(combine, '-');
+                           return combine + "_J" + std::to_string(static_cast<int>(c.J)) + "_n" +
+                                  std::to_string(c.n);
+                         });
 
-// The table prints these with seven digits: the stored values must be the
-// floats the written order of the steps gives, not merely close to them.
-TEST(ComplexRow, FirstRowToTheLastDigit) {
-  ComplexModel m;
-  compute_complex_row(m, compose(1, 1, 1, 5), 1);
-  EXPECT_FLOAT_EQ(m.grain_cost[1], 544.9756f);
-  EXPECT_FLOAT_EQ(m.unit_cost[1], 895.5311f);
+// The table prints these with seven digits: each step is stored as a float,
+// so the values must be those exact floats, not merely close to them.
+TEST(ComplexTableRow, FirstRowToTheLastDigit) {
+  const ComplexRow row = compute_complex_row(compose(1, 1, 1, 5), 1);
+  EXPECT_FLOAT_EQ(row.grain_cost, 544.9756f);
+  EXPECT_FLOAT_EQ(row.unit_cost, 895.5311f);
   // 0.27 h away / 0.757 h to fill a hauler: 1.36 haulers, so 2.
-  EXPECT_EQ(m.haulers, 2);
+  EXPECT_EQ(row.haulers, 2);
 }
 
-TEST(ComplexRow, FifteenCombinesNeedNineteenHaulers) {
-  ComplexModel m;
-  compute_complex_row(m, compose(1, 1, 1, 5), 15);
-  EXPECT_EQ(m.haulers, 19);
+TEST(ComplexTableRow, FifteenCombinesNeedNineteenHaulers) {
+  EXPECT_EQ(compute_complex_row(compose(1, 1, 1, 5), 15).haulers, 19);
 }
 
 TEST(CountingRules, MatchTheComplexRow) {
   for (int n = 1; n <= max_combines; ++n) {
-    ComplexModel m;
     const Composition c = compose(3, 3, 4, 7.5f);
-    compute_complex_row(m, c, static_cast<float>(n));
+    const ComplexRow row = compute_complex_row(c, static_cast<float>(n));
     const auto v = grain_vehicle_count(c.combine, c.vehicle, static_cast<float>(n), c.J);
     const auto s = straw_set_count(c.combine, c.straw_set, static_cast<float>(n));
-    const auto i = static_cast<std::size_t>(n);
-    EXPECT_EQ(v.vehicle_need, m.vehicle_need[i]) << n;
-    EXPECT_EQ(v.vehicles, m.vehicles[i]) << n;
-    EXPECT_EQ(s.straw_need, m.straw_need) << n;
-    EXPECT_EQ(s.straw_sets, m.straw_sets) << n;
+    EXPECT_EQ(v.vehicle_need, row.vehicle_need) << n;
+    EXPECT_EQ(v.vehicles, row.vehicles) << n;
+    EXPECT_EQ(s.straw_need, row.straw_need) << n;
+    EXPECT_EQ(s.straw_sets, row.straw_sets) << n;
   }
 }
 
@@ -99,29 +110,24 @@ TEST(CountingRules, AWholeNeedGetsOneMachineMore) {
   EXPECT_EQ(straw_set_count(combines[0], same_rate, 3).straw_sets, 4);
 }
 
-TEST(ComplexRow, StrawSharesDoNotDependOnVehicleOrDistance) {
-  ComplexModel a;
-  ComplexModel b;
-  compute_complex_row(a, compose(2, 1, 3, 1), 6);
-  compute_complex_row(b, compose(2, 3, 3, 9), 6);
+TEST(ComplexTableRow, StrawSharesDoNotDependOnVehicleOrDistance) {
+  const ComplexRow a = compute_complex_row(compose(2, 1, 3, 1), 6);
+  const ComplexRow b = compute_complex_row(compose(2, 3, 3, 9), 6);
   EXPECT_EQ(a.straw_set_cost, b.straw_set_cost);
   EXPECT_EQ(a.hauler_cost, b.hauler_cost);
-  ComplexModel c;
-  compute_complex_row(c, compose(2, 1, 5, 1), 6);
-  EXPECT_EQ(a.grain_cost[6], c.grain_cost[6]);
+  const ComplexRow c = compute_complex_row(compose(2, 1, 5, 1), 6);
+  EXPECT_EQ(a.grain_cost, c.grain_cost);
 }
 
-TEST(ComplexRow, NegativeDistanceIsComputedLikeAnyOther) {
-  ComplexModel m;
-  compute_complex_row(m, compose(1, 1, 1, -3), 1);
-  EXPECT_LT(m.travel_time[1], 0);
-  EXPECT_LT(m.grain_cost[1], combines[0].cost_per_ha + 1000);
+TEST(ComplexTableRow, NegativeDistanceIsComputedLikeAnyOther) {
+  const ComplexRow row = compute_complex_row(compose(1, 1, 1, -3), 1);
+  EXPECT_LT(row.travel_time, 0);
+  EXPECT_LT(row.grain_cost, combines[0].cost_per_ha + 1000);
 }
 
-TEST(ComplexRow, HugeDistanceOverflows) {
-  ComplexModel m;
+TEST(ComplexTableRow, HugeDistanceOverflows) {
   try {
-    compute_complex_row(m, compose(1, 1, 1, 1e38f), 1);
+    compute_complex_row(compose(1, 1, 1, 1e38f), 1);
     FAIL() << "no fault";
   } catch (const term::Fault& fault) {
     EXPECT_STREQ(fault.what(), "Overflow");

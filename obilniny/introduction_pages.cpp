@@ -1,43 +1,21 @@
-// The opening of the methodology walk-through: the steps of the method, the
-// task, harvest complexes and the table of machine variants; and the line
-// helpers that every page of the walk-through shares. The walk-through
-// never clears the screen: its pages follow one another down the screen,
-// separated by runs of blank lines, and scroll.
-#include <string>
-
+// The opening of the methodology walk-through, pages A to D: the steps of
+// the method, the task, harvest complexes and the table of machine variants.
+// The walk-through never clears the screen: its pages follow one another
+// down the screen, separated by runs of blank lines, and scroll.
 #include "planner.h"
 #include "terminal.h"
 
 namespace obilniny {
 
 using term::line_end;
+using term::print_lines;
 using term::print_text;
 using term::set_color;
-
-void asterisk_rule(int count) {
-  print_text(std::string(static_cast<std::size_t>(count), '*'), line_end);
-}
-
-void blank_run(int count) {
-  for (int i = 0; i < count; ++i) print_text("", line_end);
-}
-
-void print_page(std::initializer_list<std::string_view> lines) {
-  for (const auto line : lines) print_text(line, line_end);
-}
-
-void credit_block() {
-  for (const auto line : table_credit) print_text(line, line_end);
-}
-
-bool answer_is_no(std::string_view answer) {
-  return answer == "N" || answer == "n";
-}
 
 void introduction_pages(Planner& p) {
   // Page A, in the colour the title leaves.
   blank_run(2);
-  print_page({
+  print_lines({
       "   ZOSTAVOVANIE STROJOVYCH LINIEK",
       "JE CINNOST,KTORA POZOSTAVA Z KROKOV,",
       "MAJUCICH URCITE ZAVAZNE PORADIE.",
@@ -67,9 +45,9 @@ void introduction_pages(Planner& p) {
   // Page B, step 1 of the method.
   set_color(10);
   print_text("1.VYBER VHODNEHO PRACOVNEHO POSTUPU", line_end);
-  asterisk_rule(35);
+  heading_rule(35);
   set_color(11);
-  print_page({
+  print_lines({
       "   NASOU ULOHOU BUDE NAVRHNUT STROJOVU",
       "LINKU PRE ZBER HUSTOSIATYCH OBILNIN.",
       "   HUSTOSIATE OBILNINY MOZEME ZBERAT",
@@ -87,7 +65,7 @@ void introduction_pages(Planner& p) {
   blank_run(12);
 
   // Page C, harvest complexes.
-  print_page({
+  print_lines({
       "   VYSSOU FORMOU SKUPINOVEHO NASADENIA",
       "MECHANIZACNYCH PROSTRIEDOV JE ICH",
       "NASADZOVANIE V TZV. ZBEROVYCH KOMPLEXOCH.",
@@ -107,9 +85,9 @@ void introduction_pages(Planner& p) {
   // variants are fixed text, numbered as the composition dialogue offers them.
   set_color(10);
   print_text("METODIKA ZOSTAVOVANIA KOMPLEXOV:", line_end);
-  asterisk_rule(32);
+  heading_rule(32);
   set_color(11);
-  print_page({
+  print_lines({
       "  POMOCOU POCITACA MOZEME ZOSTAVOVAT",
       "ZBEROVE KOMPLEXY POZOSTAVAJUCE Z TROCH",
       "TYPOV OBILNYCH KOMBAJNOV, KTORYCH POCET",
@@ -122,9 +100,9 @@ void introduction_pages(Planner& p) {
   blank_run(2);
   set_color(10);
   print_text("TABULKA VARIANT:", line_end);
-  asterisk_rule(16);
+  heading_rule(16);
   set_color(11);
-  print_page({
+  print_lines({
       "1. E 512  1. P S5T-2  1. K 453",
       "2. E 514  2. S 706    2. H 4800",
       "3. E 516  3. Z 8011   3. H 5700",
