@@ -6,39 +6,15 @@
 
 #include <string_view>
 
-#include "arith.h"
+#include "cost_model.h"
 
 namespace plowcost {
 
-using term::Single;
-
-// Every program-wide value of the comparison, under the names the screens
-// give them; all are 0 when the run starts. Machines 1 and 2 (tractor and
-// plough) make set 1, machines 3 and 4 make set 2.
+// The program-wide values of the comparison: the cost model's values and
+// the answers to the flow's questions; all are 0 when the run starts.
 struct Comparison {
-  // Per machine: depreciation, interest and fees in % a year, acquisition
-  // price in Sk, share of the machine's work that is ploughing in %.
-  Single A1 = 0, A2 = 0, A3 = 0, A4 = 0;
-  Single U1 = 0, U2 = 0, U3 = 0, U4 = 0;
-  Single K1 = 0, K2 = 0, K3 = 0, K4 = 0;
-  Single C1 = 0, C2 = 0, C3 = 0, C4 = 0;
-  Single G1 = 0, G2 = 0, G3 = 0, G4 = 0;
-  // Per set: labour and repairs in Sk per hour, fuel in Sk/ha, output in ha/h.
-  Single Z1 = 0, Z2 = 0;
-  Single O1 = 0, O2 = 0;
-  Single P1 = 0, P2 = 0;
-  Single W1 = 0, W2 = 0;
+  CostModel model;
 
-  // Results of the cost model.
-  Single Nk1 = 0, Nk2 = 0;  // fixed costs, Sk/rok
-  Single hourly_cost_1 = 0, hourly_cost_2 = 0;
-  Single Nv1 = 0, Nv2 = 0;  // variable costs, Sk/ha
-  Single Wr = 0;            // annual output, ha/rok
-  Single Nm1 = 0, Nm2 = 0;  // unit costs at Wr, Sk/ha
-  Single X = 0;             // annual output at which both sets cost the same
-  Single Y1 = 0, Y2 = 0;    // unit costs of each set at X
-
-  // Answers to the questions of the flow.
   Single data_source_answer = 0;
   Single table_target_answer = 0;
   Single graph_answer = 0;
@@ -87,26 +63,20 @@ Screen change_after_printer_table(Comparison& c);
 Screen change_after_graph(Comparison& c);
 
 // The input data (built-in sets, the 28 typed values, the price C1).
-void load_built_in_sets(Comparison& c);
-void ask_typed_data(Comparison& c);
-void ask_c1_price(Comparison& c);
+void load_built_in_sets(CostModel& m);
+void ask_typed_data(CostModel& m);
+void ask_c1_price(CostModel& m);
 
-// The cost table on the screen or the printer, and the closing listing.
-void show_screen_table(Comparison& c);
-void print_printer_table(Comparison& c);
-void show_value_listing(const Comparison& c, Target target);
+// The cost table on the screen or the printer, its rows for Wr = 10, 60, ...
+// 360, and the closing listing.
+void show_screen_table(CostModel& m);
+void print_printer_table(CostModel& m);
+void show_value_listing(const CostModel& m, Target target);
 
-// The cost loop as the tables and the graph run it, after compute_set_costs:
-// while graph_answer is 1 it plots the graph's points for Wr = 10, 11, ...
-// 360; otherwise it puts the table's rows for Wr = 10, 60, ... 360 on the
-// target.
-void run_cost_loop(Comparison& c, Target target);
-
-// The cost graph over the screen table just shown, with the point where the
-// curves cross marked; leaves the text colour 4 in force.
-void draw_cost_graph(Comparison& c);
-// The two points of the graph at the current Wr (graph mode of the loop).
-void plot_cost_points(const Comparison& c);
+// The cost graph over the screen table just shown, its points for Wr = 10,
+// 11, ... 360 and the point where the curves cross marked; leaves the text
+// colour 4 in force.
+void draw_cost_graph(CostModel& m);
 
 // The whole run: start-up, then the screens from the title to the end.
 void run_comparison();

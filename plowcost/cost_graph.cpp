@@ -36,9 +36,9 @@ Single y_of(Single Nm) {
 
 // The two red lines from the left edge of the frame at the height of Y1 to
 // the crossing point and down to the bottom edge, and the coordinates.
-void mark_break_even(const Comparison& c) {
-  const Single xb = x_of(c.X);
-  const Single yb = y_of(c.Y1);
+void mark_break_even(const CostModel& m) {
+  const Single xb = x_of(m.X);
+  const Single yb = y_of(m.Y1);
   set_color(4);
   draw_line(100, yb, xb, yb);
   draw_line(xb, yb, xb, 286);
@@ -46,29 +46,30 @@ void mark_break_even(const Comparison& c) {
   print_text("SURADNICE PRIESECNIKA:", line_end);
   locate(10, 40);
   print_text("naklady Nm=", no_line_end);
-  print_number(c.Y1, no_line_end);
+  print_number(m.Y1, no_line_end);
   print_text("[Sk/ha]", line_end);
   locate(11, 40);
   print_text("vykonnost Wr=", no_line_end);
-  print_number(c.X, no_line_end);
+  print_number(m.X, no_line_end);
   print_text("[ha/rok]", line_end);
 }
 
-}  // namespace
-
-void plot_cost_points(const Comparison& c) {
-  const Single x = x_of(c.Wr);
-  if (c.Nm1 <= 3000.0f) {
-    const Single y = y_of(c.Nm1);
+// The two points of one annual output.
+void plot_cost_points(const UnitCosts& u) {
+  const Single x = x_of(u.Wr);
+  if (u.Nm1 <= 3000.0f) {
+    const Single y = y_of(u.Nm1);
     plot_point(x, y, 2);
   }
-  if (c.Nm2 <= 3000.0f) {
-    const Single y = y_of(c.Nm2);
+  if (u.Nm2 <= 3000.0f) {
+    const Single y = y_of(u.Nm2);
     plot_point(x, y, 14);
   }
 }
 
-void draw_cost_graph(Comparison& c) {
+}  // namespace
+
+void draw_cost_graph(CostModel& m) {
   term::clear_screen();
   set_color(11);
   draw_line(100, 10, 600, 10);
@@ -104,10 +105,9 @@ void draw_cost_graph(Comparison& c) {
   locate(3, 2);
   print_text("[Sk/ha]", line_end);
 
-  // graph_answer is 1 here, so the loop plots the curves.
-  run_cost_loop(c, Target::screen);
-  compute_break_even(c);
-  mark_break_even(c);
+  cost_loop(m, graph_step, plot_cost_points);
+  compute_break_even(m);
+  mark_break_even(m);
 }
 
 }  // namespace plowcost

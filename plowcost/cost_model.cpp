@@ -16,30 +16,31 @@ Extended machine_term(Single U, Single A, Single K, Single C, Single G) {
 
 }  // namespace
 
-void compute_set_costs(Comparison& c) {
+void compute_set_costs(CostModel& m) {
   // 0.0001 takes back the two percentages.
-  c.Nk1 = store(
-      (machine_term(c.U1, c.A1, c.K1, c.C1, c.G1) + machine_term(c.U2, c.A2, c.K2, c.C2, c.G2)) *
+  m.Nk1 = store(
+      (machine_term(m.U1, m.A1, m.K1, m.C1, m.G1) + machine_term(m.U2, m.A2, m.K2, m.C2, m.G2)) *
       Extended{0.0001f});
-  c.Nk2 = store(
-      (machine_term(c.U3, c.A3, c.K3, c.C3, c.G3) + machine_term(c.U4, c.A4, c.K4, c.C4, c.G4)) *
+  m.Nk2 = store(
+      (machine_term(m.U3, m.A3, m.K3, m.C3, m.G3) + machine_term(m.U4, m.A4, m.K4, m.C4, m.G4)) *
       Extended{0.0001f});
-  c.hourly_cost_1 = store(Extended{c.Z1} + c.O1);
-  c.hourly_cost_2 = store(Extended{c.Z2} + c.O2);
-  c.Nv1 = store(divide(c.hourly_cost_1, c.W1) + c.P1);
-  c.Nv2 = store(divide(c.hourly_cost_2, c.W2) + c.P2);
+  m.hourly_cost_1 = store(Extended{m.Z1} + m.O1);
+  m.hourly_cost_2 = store(Extended{m.Z2} + m.O2);
+  m.Nv1 = store(divide(m.hourly_cost_1, m.W1) + m.P1);
+  m.Nv2 = store(divide(m.hourly_cost_2, m.W2) + m.P2);
 }
 
-void compute_unit_costs(Comparison& c, Single Wr) {
-  c.Wr = Wr;
-  c.Nm1 = store(divide(c.Nk1, c.Wr) + c.Nv1);
-  c.Nm2 = store(divide(c.Nk2, c.Wr) + c.Nv2);
+UnitCosts compute_unit_costs(const CostModel& m, Single Wr) {
+  UnitCosts u;
+  u.Wr = Wr;
+  u.Nm1 = store(divide(m.Nk1, u.Wr) + m.Nv1);
+  u.Nm2 = store(divide(m.Nk2, u.Wr) + m.Nv2);
+  return u;
 }
 
-void cost_loop(Comparison& c, Single step, const std::function<void()>& each) {
-  for (Single Wr = 10.0f; Wr <= 360.0f; Wr = store(Extended{c.Wr} + step)) {
-    compute_unit_costs(c, Wr);
-    each();
+void cost_loop(const CostModel& m, Single step, const std::function<void(const UnitCosts&)>& each) {
+  for (Single Wr = 10.0f; Wr <= 360.0f; Wr = store(Extended{Wr} + step)) {
+    each(compute_unit_costs(m, Wr));
   }
 }
 
@@ -47,10 +48,10 @@ Single fixed_cost_per_ha(Single Nk, Single Wr) {
   return store(divide(Nk, Wr));
 }
 
-void compute_break_even(Comparison& c) {
-  c.X = store(divide(Extended{c.Nk1} - c.Nk2, Extended{c.Nv2} - c.Nv1));
-  c.Y1 = store(divide(c.Nk1, c.X) + c.Nv1);
-  c.Y2 = store(divide(c.Nk2, c.X) + c.Nv2);
+void compute_break_even(CostModel& m) {
+  m.X = store(divide(Extended{m.Nk1} - m.Nk2, Extended{m.Nv2} - m.Nv1));
+  m.Y1 = store(divide(m.Nk1, m.X) + m.Nv1);
+  m.Y2 = store(divide(m.Nk2, m.X) + m.Nv2);
 }
 
 }  // namespace plowcost

@@ -1,6 +1,6 @@
-// The cost table on the screen or the printer, the cost loop that fills it
-// (or the graph), and the listing of the entered values. The numbers are
-// computed through the cost model right where the table reaches them.
+// The cost table on the screen or the printer and the listing of the entered
+// values. The numbers are computed through the cost model right where the
+// table reaches them: each row right before it is output.
 #include <array>
 #include <string_view>
 
@@ -64,10 +64,10 @@ void field(const Output& o, int column, std::string_view name, Single value,
   o.number(value, end);
 }
 
-void title_line(const Output& o, const Comparison& c) {
+void title_line(const Output& o, const CostModel& m) {
   o.text("TABULKA NAKLADOV PRI C1=");
   o.tab(28);
-  o.number(c.C1);
+  o.number(m.C1);
   o.text("[Sk]", line_end);
 }
 
@@ -79,11 +79,11 @@ void value_line(const Output& o, std::string_view label, std::string_view name, 
   o.text(unit, line_end);
 }
 
-void cost_lines(const Output& o, const Comparison& c) {
-  value_line(o, "STALE NAKLADY PRVEJ SUPRAVY", "Nk1=", c.Nk1, "[Sk/rok]");
-  value_line(o, "STALE NAKLADY DRUHEJ SUPRAVY", "Nk2=", c.Nk2, "[Sk/rok]");
-  value_line(o, "PREMENNE NAKLADY PRVEJ SUPRAVY", "Nv1=", c.Nv1, "[Sk/ha]");
-  value_line(o, "PREMENNE NAKLADY DRUHEJ SUPRAVY", "Nv2=", c.Nv2, "[Sk/ha]");
+void cost_lines(const Output& o, const CostModel& m) {
+  value_line(o, "STALE NAKLADY PRVEJ SUPRAVY", "Nk1=", m.Nk1, "[Sk/rok]");
+  value_line(o, "STALE NAKLADY DRUHEJ SUPRAVY", "Nk2=", m.Nk2, "[Sk/rok]");
+  value_line(o, "PREMENNE NAKLADY PRVEJ SUPRAVY", "Nv1=", m.Nv1, "[Sk/ha]");
+  value_line(o, "PREMENNE NAKLADY DRUHEJ SUPRAVY", "Nv2=", m.Nv2, "[Sk/ha]");
 }
 
 // Column heads one column right of the row's tab columns, so that the digits
@@ -103,44 +103,38 @@ void units_line(const Output& o) {
   head_line(o, {"ha", "Sk/ha", "Sk/ha", "Sk/ha", "Sk/ha"});
 }
 
-// One row at the current Wr.
-void table_row(const Output& o, const Comparison& c) {
+// The row of one annual output.
+void table_row(const Output& o, const CostModel& m, const UnitCosts& u) {
   o.tab(0);
-  o.number(c.Wr);
+  o.number(u.Wr);
   o.tab(13);
-  o.number(fixed_cost_per_ha(c.Nk1, c.Wr));
+  o.number(fixed_cost_per_ha(m.Nk1, u.Wr));
   o.tab(26);
-  o.number(c.Nm1);
+  o.number(u.Nm1);
   o.tab(39);
-  o.number(fixed_cost_per_ha(c.Nk2, c.Wr));
+  o.number(fixed_cost_per_ha(m.Nk2, u.Wr));
   o.tab(52);
-  o.number(c.Nm2, line_end);
+  o.number(u.Nm2, line_end);
 }
 
-void break_even_lines(const Output& o, const Comparison& c) {
-  value_line(o, "SURADNICA VYKONNOSTI", "X=", c.X, "[ha]");
-  value_line(o, "SURADNICA NAKLADOV", "Y1=", c.Y1, "[Sk/ha]");
-  value_line(o, "SURADNICA NAKLADOV", "Y2=", c.Y2, "[Sk/ha]");
+void table_rows(const Output& o, const CostModel& m) {
+  cost_loop(m, table_step, [&](const UnitCosts& u) { table_row(o, m, u); });
+}
+
+void break_even_lines(const Output& o, const CostModel& m) {
+  value_line(o, "SURADNICA VYKONNOSTI", "X=", m.X, "[ha]");
+  value_line(o, "SURADNICA NAKLADOV", "Y1=", m.Y1, "[Sk/ha]");
+  value_line(o, "SURADNICA NAKLADOV", "Y2=", m.Y2, "[Sk/ha]");
 }
 
 }  // namespace
 
-// Each row or pair of points is computed right before it is output.
-void run_cost_loop(Comparison& c, Target target) {
-  if (c.graph_answer == 1.0f) {
-    cost_loop(c, graph_step, [&] { plot_cost_points(c); });
-  } else {
-    const Output o(target);
-    cost_loop(c, table_step, [&] { table_row(o, c); });
-  }
-}
-
-void show_screen_table(Comparison& c) {
+void show_screen_table(CostModel& m) {
   const Output o(Target::screen);
-  title_line(o, c);
+  title_line(o, m);
   o.blank();
-  compute_set_costs(c);
-  cost_lines(o, c);
+  compute_set_costs(m);
+  cost_lines(o, m);
   o.star_row();
   o.text("VPLYV ROCNEJ VYKONNOSTI NA VELKOST NAKLADOV", line_end);
   o.blank();
@@ -150,39 +144,39 @@ void show_screen_table(Comparison& c) {
   o.blank();
   o.star_row();
   pause();
-  run_cost_loop(c, Target::screen);
-  compute_break_even(c);
+  table_rows(o, m);
+  compute_break_even(m);
   o.blank();
   o.star_row();
   o.text("SURADNICE ROVNOSTI VYKONNOSTI A NAKLADOV", line_end);
   o.blank();
-  break_even_lines(o, c);
+  break_even_lines(o, m);
   o.blank();
 }
 
-void print_printer_table(Comparison& c) {
+void print_printer_table(CostModel& m) {
   const Output o(Target::printer);
   o.blank();
   o.blank();
-  compute_set_costs(c);
-  title_line(o, c);
+  compute_set_costs(m);
+  title_line(o, m);
   o.blank();
-  cost_lines(o, c);
+  cost_lines(o, m);
   o.star_row();
   o.text("VPLYV ROCNEJ VYKONNOSTI NA VELKOST NAKLADOV", line_end);
   o.star_row();
   label_line(o);
   units_line(o);
   o.star_row();
-  run_cost_loop(c, Target::printer);
+  table_rows(o, m);
   o.star_row();
-  compute_break_even(c);
+  compute_break_even(m);
   o.text("SURADNICE ROVNOSTI VYKONNOSTI A NAKLADOV", line_end);
   o.blank();
-  break_even_lines(o, c);
+  break_even_lines(o, m);
 }
 
-void show_value_listing(const Comparison& c, Target target) {
+void show_value_listing(const CostModel& m, Target target) {
   const Output o(target);
   o.blank();
   if (target == Target::screen) term::set_color(11);
@@ -194,28 +188,28 @@ void show_value_listing(const Comparison& c, Target target) {
     Single a, u, k, g;
   };
   const std::array<Machine, 4> machines{{
-      {"A1=", "U1=", "K1=", "G1=", c.A1, c.U1, c.K1, c.G1},
-      {"A2=", "U2=", "K2=", "G2=", c.A2, c.U2, c.K2, c.G2},
-      {"A3=", "U3=", "K3=", "G3=", c.A3, c.U3, c.K3, c.G3},
-      {"A4=", "U4=", "K4=", "G4=", c.A4, c.U4, c.K4, c.G4},
+      {"A1=", "U1=", "K1=", "G1=", m.A1, m.U1, m.K1, m.G1},
+      {"A2=", "U2=", "K2=", "G2=", m.A2, m.U2, m.K2, m.G2},
+      {"A3=", "U3=", "K3=", "G3=", m.A3, m.U3, m.K3, m.G3},
+      {"A4=", "U4=", "K4=", "G4=", m.A4, m.U4, m.K4, m.G4},
   }};
-  for (const Machine& m : machines) {
-    field(o, 0, m.A, m.a);
-    field(o, 12, m.U, m.u);
-    field(o, 20, m.K, m.k);
-    field(o, 28, m.G, m.g, line_end);
+  for (const Machine& machine : machines) {
+    field(o, 0, machine.A, machine.a);
+    field(o, 12, machine.U, machine.u);
+    field(o, 20, machine.K, machine.k);
+    field(o, 28, machine.G, machine.g, line_end);
   }
-  field(o, 0, "C2=", c.C2);
-  field(o, 15, "C3=", c.C3);
-  field(o, 30, "C4=", c.C4, line_end);
-  field(o, 0, "Z1=", c.Z1);
-  field(o, 15, "O1=", c.O1);
-  field(o, 30, "P1=", c.P1, line_end);
-  field(o, 0, "Z2=", c.Z2);
-  field(o, 15, "O2=", c.O2);
-  field(o, 30, "P2=", c.P2, line_end);
-  field(o, 0, "W1=", c.W1);
-  field(o, 15, "W2=", c.W2, line_end);
+  field(o, 0, "C2=", m.C2);
+  field(o, 15, "C3=", m.C3);
+  field(o, 30, "C4=", m.C4, line_end);
+  field(o, 0, "Z1=", m.Z1);
+  field(o, 15, "O1=", m.O1);
+  field(o, 30, "P1=", m.P1, line_end);
+  field(o, 0, "Z2=", m.Z2);
+  field(o, 15, "O2=", m.O2);
+  field(o, 30, "P2=", m.P2, line_end);
+  field(o, 0, "W1=", m.W1);
+  field(o, 15, "W2=", m.W2, line_end);
 }
 
 }  // namespace plowcost

@@ -1,7 +1,5 @@
 // Start-up, the title and explanation screens, the questions, and the jumps
 // between all screens of the comparison in `next_screen`.
-#include <initializer_list>
-
 #include "comparison.h"
 #include "terminal.h"
 
@@ -11,14 +9,11 @@ using term::clear_screen;
 using term::input_number;
 using term::line_end;
 using term::locate;
+using term::print_lines;
 using term::print_text;
 using term::set_color;
 
 namespace {
-
-void print_lines(std::initializer_list<std::string_view> lines) {
-  for (const auto line : lines) print_text(line, line_end);
-}
 
 Screen next_screen(Screen screen, Comparison& c) {
   switch (screen) {
@@ -31,39 +26,39 @@ Screen next_screen(Screen screen, Comparison& c) {
     case Screen::data_source_question:
       return data_source_question(c);
     case Screen::load_built_in_sets:
-      load_built_in_sets(c);
+      load_built_in_sets(c.model);
       return Screen::ask_c1_price;
     case Screen::ask_typed_data:
       // The C1 typed among the data is used for the first table untested.
-      ask_typed_data(c);
+      ask_typed_data(c.model);
       return Screen::table_question;
     case Screen::ask_c1_price:
-      ask_c1_price(c);
+      ask_c1_price(c.model);
       return Screen::table_question;
     case Screen::table_question:
       return table_question(c);
     case Screen::show_screen_table:
-      show_screen_table(c);
+      show_screen_table(c.model);
       return Screen::graph_question;
     case Screen::graph_question:
       return graph_question(c);
     case Screen::change_after_screen_table:
       return change_after_screen_table(c);
     case Screen::print_printer_table:
-      print_printer_table(c);
+      print_printer_table(c.model);
       return Screen::change_after_printer_table;
     case Screen::change_after_printer_table:
       return change_after_printer_table(c);
     case Screen::draw_cost_graph:
-      draw_cost_graph(c);
+      draw_cost_graph(c.model);
       return Screen::change_after_graph;
     case Screen::change_after_graph:
       return change_after_graph(c);
     case Screen::screen_value_listing:
-      show_value_listing(c, Target::screen);
+      show_value_listing(c.model, Target::screen);
       return Screen::end;
     case Screen::printer_value_listing:
-      show_value_listing(c, Target::printer);
+      show_value_listing(c.model, Target::printer);
       return Screen::end;
     case Screen::end:
       break;
@@ -210,8 +205,6 @@ Screen change_after_graph(Comparison& c) {
   c.change_answer = input_number();
   // Only 1 changes C1; any other answer lists the values below the graph.
   if (c.change_answer != 1) return Screen::screen_value_listing;
-  // The next table is to print its rows again.
-  c.graph_answer = 0;
   clear_screen();
   return Screen::ask_c1_price;
 }

@@ -288,16 +288,16 @@ class PriceTest : public testing::TestWithParam<PriceCase> {};
 TEST_P(PriceTest, TakesOnlyPricesInTheRange) {
   const PriceCase& p = GetParam();
   term::ScriptedPresentation display(term::keys_for(std::string(p.typed) + "\r300000\r"));
-  Comparison c;
+  CostModel m;
   term::run_scripted(display, [&] {
     term::set_graphics_screen();
-    ask_c1_price(c);
+    ask_c1_price(m);
     term::end_program();
   });
   const Lines lines = display.transcript();
   const auto prompts = std::count(lines.begin(), lines.end(), "ZADAJ NADOBUDACIU CENU MP C1=");
   EXPECT_EQ(prompts, p.accepted ? 1 : 2);
-  EXPECT_EQ(c.C1, p.C1);
+  EXPECT_EQ(m.C1, p.C1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
