@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build --target obilniny session_bytes >/dev/null
 python3 bench/startup_time.py build/obilniny/obilniny
-build/bench/session_bytes bench/obilniny_session.keys
+build/bench/session_bytes bench/obilniny_session.keys tests/fixtures/obilniny_walkthrough_answers.txt

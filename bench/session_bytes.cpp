@@ -11,9 +11,10 @@
 
 #include <atomic>
 #include <cstdio>
-#include <fstream>
+#include <exception>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "display/ansi_terminal.h"
 #include "display/scripted.h"
@@ -21,26 +22,37 @@
 
 namespace {
 
-// Keys as the terminal sends them: "\r" for Enter.
-std::string read_keys(const char* path) {
-  std::ifstream in(path);
-  std::string keys;
-  for (std::string line; std::getline(in, line);) {
-    if (line.starts_with('#')) continue;
-    keys += line;
-    keys += '\r';
+// The session's keys as the terminal sends them ("\r" for Enter): the
+// answers of the keys file, each "<walk-through>" line replaced by the
+// walk-through's answers.
+std::string session_keys(const char* keys_file, const char* walk_through_file) {
+  const std::vector<std::string> walk_through = term::read_answers(walk_through_file);
+  std::vector<std::string> answers;
+  for (const std::string& line : term::read_answers(keys_file)) {
+    if (line == "<walk-through>") {
+      answers.insert(answers.end(), walk_through.begin(), walk_through.end());
+    } else {
+      answers.push_back(line);
+    }
   }
-  return keys;
+  return term::typed_answers(answers);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s KEYS-FILE (one typed line per line)\n", argv[0]);
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s KEYS-FILE WALK-THROUGH-ANSWERS (one typed line per line)\n",
+                 argv[0]);
     return 2;
   }
-  const std::string keys = read_keys(argv[1]);
+  std::string keys;
+  try {
+    keys = session_keys(argv[1], argv[2]);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return 2;
+  }
 
   term::ScriptedPresentation scripted(term::keys_for(keys));
   if (term::run_scripted(scripted, obilniny::run_planner) != 0) {

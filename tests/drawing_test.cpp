@@ -12,26 +12,17 @@
 #include <vector>
 
 #include "display/scripted.h"
+#include "support/screen_checks.h"
 #include "terminal.h"
 
 namespace term {
 namespace {
 
-using Pixel = std::pair<int, int>;  // x, y
-using Pixels = std::set<Pixel>;
+using screen_checks::drawn_pixels;
+using screen_checks::Pixel;
+using screen_checks::Pixels;
 
 constexpr int line_color = 14;
-
-// Every drawn pixel of the screen at the end of a run.
-Pixels drawn_pixels(const ScreenModel& model) {
-  Pixels drawn;
-  for (int y = 0; y < ScreenModel::canvas_height; ++y) {
-    for (int x = 0; x < ScreenModel::canvas_width; ++x) {
-      if (model.drawn_pixel(x, y) != ScreenModel::no_pixel) drawn.insert({x, y});
-    }
-  }
-  return drawn;
-}
 
 // The pixels `draw` sets on a fresh graphics screen in colour 14; each must be
 // in that colour.

@@ -10,7 +10,8 @@
 
 #include "display/scripted.h"
 #include "planner.h"
-#include "screen_checks.h"
+#include "support/screen_checks.h"
+#include "support/walkthrough.h"
 #include "terminal.h"
 
 namespace obilniny {
@@ -22,7 +23,7 @@ using namespace screen_checks;
 // composition ("combine\rvehicle\rstraw set\rJ\r"): at the graph's pause,
 // or with `after_pause` at the change question.
 term::ScriptedPresentation run_to_graph(std::string_view composition, bool after_pause = false) {
-  std::string keys = "\r" PLANNER_WALK_THROUGH;
+  std::string keys = walkthrough::keys();
   keys += composition;
   keys += "\r1\r";  // the table's pause, then the graph
   if (after_pause) keys += "\r";
@@ -32,16 +33,6 @@ term::ScriptedPresentation run_to_graph(std::string_view composition, bool after
 }
 
 constexpr std::string_view e512_over_5km = "1\r1\r1\r5\r";  // E-512, P S5T-2, K 453, J = 5
-
-std::size_t drawn_count(const term::ScreenModel& model) {
-  std::size_t count = 0;
-  for (int y = 0; y < term::ScreenModel::canvas_height; ++y) {
-    for (int x = 0; x < term::ScreenModel::canvas_width; ++x) {
-      if (model.drawn_pixel(x, y) != term::ScreenModel::no_pixel) ++count;
-    }
-  }
-  return count;
-}
 
 TEST(UnitCostGraph, TextAtItsRowsAndColumnsDuringThePause) {
   const auto display = run_to_graph(e512_over_5km);
@@ -66,9 +57,7 @@ TEST(UnitCostGraph, TextAtItsRowsAndColumnsDuringThePause) {
   expected[21] = at(labels);
   expected[22] = at({{1, "STLAC -ENTER-"}, {50, "pocet obilnych kombajnov  n"}});
   expected[23] = "?";
-  Lines screen;
-  for (int row = 1; row <= 25; ++row) screen.push_back(shown.row_line(row));
-  EXPECT_EQ(screen, expected);
+  EXPECT_EQ(screen_lines(shown), expected);
 
   EXPECT_EQ(shown.cursor_row(), 24);
   EXPECT_EQ(shown.cell(22, 17).color, light_cyan);  // "1"
@@ -113,7 +102,7 @@ TEST(UnitCostGraph, FrameTicksAndCurveOfE512WithPS5T2AndK453Over5Km) {
   for (const Pixel& p : ticks) frame.erase(p);
   frame.erase({600, 180});
   EXPECT_EQ(pixels_of(shown, light_cyan), frame);
-  EXPECT_EQ(drawn_count(shown), frame.size() + ticks.size() + curve.size());
+  EXPECT_EQ(drawn_pixels(shown).size(), frame.size() + ticks.size() + curve.size());
 }
 
 TEST(UnitCostGraph, TheLegendIsWrittenOverTheCurve) {
@@ -146,10 +135,8 @@ TEST(UnitCostGraph, ThePauseScrollsOnceThenTheChangeQuestionStandsOnACleanScreen
   Lines expected(25);
   expected[1] = "AK CHCES ZMENIT ZLOZENIE ZBEROVEHO KOMPLEXU, ZADAJ 1";
   expected[2] = "?";
-  Lines screen;
-  for (int row = 1; row <= 25; ++row) screen.push_back(shown.row_line(row));
-  EXPECT_EQ(screen, expected);
-  EXPECT_EQ(drawn_count(shown), 0U);
+  EXPECT_EQ(screen_lines(shown), expected);
+  EXPECT_TRUE(drawn_pixels(shown).empty());
   EXPECT_EQ(shown.cell(2, 1).color, light_cyan);
 }
 

@@ -8,7 +8,8 @@
 
 #include "display/scripted.h"
 #include "planner.h"
-#include "screen_checks.h"
+#include "support/screen_checks.h"
+#include "support/walkthrough.h"
 #include "terminal.h"
 
 namespace obilniny {
@@ -16,9 +17,19 @@ namespace {
 
 using namespace screen_checks;
 
+// The columns where the numbers of a complex-table row start, each with its
+// sign position.
+enum Column : int {
+  n_column = 1,
+  vehicles_column = 10,
+  straw_sets_column = 19,
+  grain_cost_column = 27,
+  unit_cost_column = 38,
+};
+
 // The number whose item starts at `col` (its sign position), which must be
 // where the previous item ended or blanks.
-double number_at(const std::string& line, int col) {
+double number_at(const std::string& line, Column col) {
   const auto i = static_cast<std::size_t>(col - 1);
   EXPECT_TRUE(i == 0 || line[i - 1] == ' ') << line;
   EXPECT_EQ(line[i], ' ') << line;
@@ -29,11 +40,11 @@ double number_at(const std::string& line, int col) {
 // A table row: n, vehicles and straw sets exactly, the costs to two decimals.
 void expect_row(const std::string& line, double n, double vehicles, double sets, double grain,
                 double unit) {
-  EXPECT_EQ(number_at(line, 1), n) << line;
-  EXPECT_EQ(number_at(line, 10), vehicles) << line;
-  EXPECT_EQ(number_at(line, 19), sets) << line;
-  EXPECT_NEAR(number_at(line, 27), grain, 0.005) << line;
-  EXPECT_NEAR(number_at(line, 38), unit, 0.005) << line;
+  EXPECT_EQ(number_at(line, n_column), n) << line;
+  EXPECT_EQ(number_at(line, vehicles_column), vehicles) << line;
+  EXPECT_EQ(number_at(line, straw_sets_column), sets) << line;
+  EXPECT_NEAR(number_at(line, grain_cost_column), grain, 0.005) << line;
+  EXPECT_NEAR(number_at(line, unit_cost_column), unit, 0.005) << line;
 }
 
 struct PlannerRun {
@@ -66,6 +77,9 @@ const Lines title{
     std::string(title_credit),
 };
 
+// The title on the cleared screen, then 13 blank lines and the pause.
+const Lines title_page = title + Lines(13, "") + Lines{"STLAC -ENTER-", "?"};
+
 const Lines header{
     "POCET  POCET D.P. POCET   NAKLADY   JEDNOTKOVE",
     "O.K.   NA ODVOZ   SUPRAV  NA ZBER    NAKLADY",
@@ -74,112 +88,103 @@ const Lines header{
     "[ks]     [ks]     [ks]    [Sk/ha]    [Sk/ha]",
 };
 
+const Lines combine_choices{"AK VOLIS OK E 512 ZADAJ 1", "AK VOLIS OK E 514 ZADAJ 2",
+                            "AK VOLIS OK E 516 ZADAJ 3"};
+const Lines vehicle_choices{"AK VOLIS PRAGU S5T-2 ZADAJ 1", "AK VOLIS SKODU 706 ZADAJ 2",
+                            "AK VOLIS ZETOR 8011 ZADAJ 3"};
+const Lines straw_set_choices{"AK VOLIS LIS K 453 ZADAJ 1", "AK VOLIS LIS H 4800 ZADJ 2",
+                              "AK VOLIS LIS H 5700 ZADAJ 3", "AK VOLIS REZACKU E 280 ZADAJ 4",
+                              "AK VOLIS SAMOZB.VOZ MV3-030 ZADAJ 5"};
+const std::string distance_question = "ZADAJ DOPRAVNU VZDIALENOST 1-10 [km]";
+const std::string rule48(48, '*');
+
 // Title, a refused combine, a distance of 0, the table, a change to a second
 // composition, a restart, a third composition with the graph, and the end.
-constexpr std::string_view session = "\r" PLANNER_WALK_THROUGH  // title pause and walk-through
-                                     "4\r1\r"
-                                     "1.5\r1\r"
-                                     "1\r"  // combine (4 re-asks), vehicle (1.5 re-asks), straw set
-                                     "0\r\r5\r"  // distance: 0 and an empty line ask again
-                                     "\r"        // table pause
-                                     "2\r"       // no graph
-                                     "1\r"       // change the composition
-                                     "3\r2\r2\r10\r"
-                                     "\r"   // E-516, S 706, H 4800, J = 10
-                                     "7\r"  // no graph
-                                     "0\r"
-                                     "1\r"  // no change; restart
-                                     "\r" PLANNER_WALK_THROUGH
-                                     "2\r2\r2\r5\r\r"
-                                     "1\r\r"  // the graph and its pause
-                                     "0\r"
-                                     "0\r";  // a third table, then the end
+const std::string session = walkthrough::keys() +
+                            "4\r1\r"    // combine: 4 asks again
+                            "1.5\r1\r"  // vehicle: 1.5 asks again
+                            "1\r"       // straw set
+                            "0\r\r5\r"  // distance: 0 and an empty line ask again
+                            "\r"        // table pause
+                            "2\r"       // no graph
+                            "1\r"       // change the composition
+                            "3\r2\r2\r10\r"
+                            "\r"   // E-516, S 706, H 4800, J = 10
+                            "7\r"  // no graph
+                            "0\r"
+                            "1\r"  // no change; restart
+                            + walkthrough::keys() +
+                            "2\r2\r2\r5\r\r"
+                            "1\r\r"  // the graph and its pause
+                            "0\r"
+                            "0\r";  // a third table, then the end
 
 TEST(PlannerSession, FromTitleThroughChangeAndRestartToTheEnd) {
   const PlannerRun run(session);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.display.keys_left(), 0U);
   const Lines& l = run.lines;
+  EXPECT_EQ(lines_at(l, 0, title_page.size()), title_page);
 
-  // The title on the cleared screen, then 13 blank lines and the pause.
-  ASSERT_GE(l.size(), 24U);
-  EXPECT_EQ(Lines(l.begin(), l.begin() + 9), title);
-  EXPECT_TRUE(std::all_of(l.begin() + 9, l.begin() + 22, [](const auto& s) { return s.empty(); }));
-  EXPECT_EQ(l[22], "STLAC -ENTER-");
-  EXPECT_EQ(l[23], "?");
-
-  // The walk-through ends in the combine question.
-  const std::size_t b = run.find("AK VOLIS OK E 512 ZADAJ 1");
-  EXPECT_EQ(l[b - 1], "?");
-  // A refused choice repeats the whole question right below the input line.
-  EXPECT_EQ(l[b + 0], "AK VOLIS OK E 512 ZADAJ 1");
-  EXPECT_EQ(l[b + 3], "? 4");
-  EXPECT_EQ(l[b + 4], "AK VOLIS OK E 512 ZADAJ 1");
-  EXPECT_EQ(l[b + 7], "? 1");
-  EXPECT_EQ(l[b + 8], "AK VOLIS PRAGU S5T-2 ZADAJ 1");
-  EXPECT_EQ(l[b + 11], "? 1.5");
-  EXPECT_EQ(l[b + 12], "AK VOLIS PRAGU S5T-2 ZADAJ 1");
-  EXPECT_EQ(l[b + 16], "AK VOLIS LIS K 453 ZADAJ 1");
-  EXPECT_EQ(l[b + 17], "AK VOLIS LIS H 4800 ZADJ 2");
-  EXPECT_EQ(l[b + 21], "? 1");
-  const Lines distance{"ZADAJ DOPRAVNU VZDIALENOST 1-10 [km]", "? 0",
-                       "ZADAJ DOPRAVNU VZDIALENOST 1-10 [km]", "?",
-                       "ZADAJ DOPRAVNU VZDIALENOST 1-10 [km]", "? 5"};
-  EXPECT_EQ(Lines(l.begin() + b + 22, l.begin() + b + 28), distance);
+  // The walk-through ends in the combine question. A refused choice repeats
+  // the whole question right below the input line.
+  const std::size_t dialogue = run.find(combine_choices[0]);
+  EXPECT_EQ(l[dialogue - 1], "?");
+  const Lines dialogue_lines =
+      combine_choices + Lines{"? 4"} + combine_choices + Lines{"? 1"} + vehicle_choices +
+      Lines{"? 1.5"} + vehicle_choices + Lines{"? 1"} + straw_set_choices + Lines{"? 1"} +
+      Lines{distance_question, "? 0", distance_question, "?", distance_question, "? 5"};
+  EXPECT_EQ(lines_at(l, dialogue, dialogue_lines.size()), dialogue_lines);
 
   // The table: ten blank lines, the credit block, the machines, the header.
-  for (std::size_t i = b + 28; i < b + 38; ++i) EXPECT_EQ(l[i], "") << i;
-  EXPECT_EQ(Lines(l.begin() + b + 38, l.begin() + b + 41),
-            Lines(table_credit.begin(), table_credit.end()));
-  EXPECT_EQ(l[b + 41], "");
-  EXPECT_EQ(l[b + 42], "TYP OBILNEHO KOMBAJNU:E-512");
-  EXPECT_EQ(l[b + 43], "TYP DOPRAVNEHO PROSTRIEDKU:P S5T-2");
-  EXPECT_EQ(l[b + 44], "TYP ZBEROVEJ SUPRAVY SLAMY:K 453");
-  EXPECT_EQ(l[b + 45], "PRE VZDIALENOST   J= 5 [km]");
-  EXPECT_EQ(l[b + 46], std::string(48, '*'));
-  EXPECT_EQ(Lines(l.begin() + b + 47, l.begin() + b + 52), header);
-  EXPECT_EQ(l[b + 52], std::string(48, '*'));
-  EXPECT_EQ(l[b + 53], "STLAC -ENTER-");
-  EXPECT_EQ(l[b + 54], "?");
-  EXPECT_EQ(l[b + 55],
-            at({{1, " 1 "}, {10, " 2 "}, {19, " 1 "}, {27, " 544.9756 "}, {38, " 895.5311 "}}));
-  expect_row(l[b + 56], 2, 3, 2, 515.89, 838.86);
-  expect_row(l[b + 63], 9, 7, 8, 473.87, 754.83);
-  expect_row(l[b + 69], 15, 11, 14, 471.28, 765.37);
-  EXPECT_EQ(l[b + 70], std::string(48, '*'));
-  EXPECT_EQ(l[b + 71], "AK CHCES GRAFICKY VYSTUP, ZADAJ 1");
-  EXPECT_EQ(l[b + 72], "? 2");
-  EXPECT_EQ(l[b + 73], "");
-  EXPECT_EQ(l[b + 74], "AK CHCES ZMENIT ZLOZENIE ZBEROVEHO KOMPLEXU, ZADAJ 1");
-  EXPECT_EQ(l[b + 75], "? 1");
+  const std::size_t table = dialogue + dialogue_lines.size();
+  const Lines table_top = Lines(10, "") + Lines(table_credit.begin(), table_credit.end()) +
+                          Lines{"",
+                                "TYP OBILNEHO KOMBAJNU:E-512",
+                                "TYP DOPRAVNEHO PROSTRIEDKU:P S5T-2",
+                                "TYP ZBEROVEJ SUPRAVY SLAMY:K 453",
+                                "PRE VZDIALENOST   J= 5 [km]",
+                                rule48} +
+                          header + Lines{rule48, "STLAC -ENTER-", "?"};
+  EXPECT_EQ(lines_at(l, table, table_top.size()), table_top);
+  const std::size_t rows = table + table_top.size();
+  const auto row = [&](int n) { return l[rows + static_cast<std::size_t>(n - 1)]; };
+  EXPECT_EQ(row(1), at({{n_column, " 1 "},
+                        {vehicles_column, " 2 "},
+                        {straw_sets_column, " 1 "},
+                        {grain_cost_column, " 544.9756 "},
+                        {unit_cost_column, " 895.5311 "}}));
+  expect_row(row(2), 2, 3, 2, 515.89, 838.86);
+  expect_row(row(9), 9, 7, 8, 473.87, 754.83);
+  expect_row(row(15), 15, 11, 14, 471.28, 765.37);
   // A change asks the combine next, not the title.
-  EXPECT_EQ(l[b + 76], "AK VOLIS OK E 512 ZADAJ 1");
+  EXPECT_EQ(
+      lines_at(l, rows + max_combines, 7),
+      (Lines{rule48, "AK CHCES GRAFICKY VYSTUP, ZADAJ 1", "? 2", "",
+             "AK CHCES ZMENIT ZLOZENIE ZBEROVEHO KOMPLEXU, ZADAJ 1", "? 1", combine_choices[0]}));
 
   // The second composition's table.
   const std::size_t second = run.find("TYP OBILNEHO KOMBAJNU:E-516");
-  EXPECT_EQ(l[second + 1], "TYP DOPRAVNEHO PROSTRIEDKU:S 706");
-  EXPECT_EQ(l[second + 2], "TYP ZBEROVEJ SUPRAVY SLAMY:H 4800");
-  EXPECT_EQ(l[second + 3], "PRE VZDIALENOST   J= 10 [km]");
-  const std::size_t rows = second + 13;
-  expect_row(l[rows], 1, 2, 1, 623.14, 1151.71);
-  expect_row(l[rows + 1], 2, 3, 1, 596.15, 860.44);
-  expect_row(l[rows + 2], 3, 3, 2, 569.17, 921.54);
-  expect_row(l[rows + 12], 13, 8, 6, 548.41, 792.36);
-  expect_row(l[rows + 14], 15, 9, 7, 547.58, 794.24);
+  EXPECT_EQ(lines_at(l, second, 4),
+            (Lines{"TYP OBILNEHO KOMBAJNU:E-516", "TYP DOPRAVNEHO PROSTRIEDKU:S 706",
+                   "TYP ZBEROVEJ SUPRAVY SLAMY:H 4800", "PRE VZDIALENOST   J= 10 [km]"}));
+  const std::size_t second_rows = index_of(l, "?", second) + 1;
+  const auto second_row = [&](int n) { return l[second_rows + static_cast<std::size_t>(n - 1)]; };
+  expect_row(second_row(1), 1, 2, 1, 623.14, 1151.71);
+  expect_row(second_row(2), 2, 3, 1, 596.15, 860.44);
+  expect_row(second_row(3), 3, 3, 2, 569.17, 921.54);
+  expect_row(second_row(13), 13, 8, 6, 548.41, 792.36);
+  expect_row(second_row(15), 15, 9, 7, 547.58, 794.24);
 
-  // Any graph answer but 1 goes on to the change question, the restart
-  // prints the title below the previous output.
+  // Any graph answer but 1 goes on to the change question; the restart
+  // prints the title below the previous output, and the walk-through again.
   const std::size_t graph = run.find("AK CHCES GRAFICKY VYSTUP, ZADAJ 1", 1);
-  EXPECT_EQ(
-      Lines(l.begin() + static_cast<long>(graph) + 1, l.begin() + static_cast<long>(graph) + 9),
-      (Lines{"? 7", "", "AK CHCES ZMENIT ZLOZENIE ZBEROVEHO KOMPLEXU, ZADAJ 1", "? 0", "",
-             "AK CHCES PROGRAM OD ZACIATKU, ZADAJ 1", "? 1", title[0]}));
-  const std::size_t restart = graph + 8;
-  EXPECT_EQ(
-      Lines(l.begin() + static_cast<long>(restart), l.begin() + static_cast<long>(restart) + 9),
-      title);
-  EXPECT_EQ(l[restart + 22], "STLAC -ENTER-");
-  EXPECT_EQ(run.find("AK VOLIS OK E 512 ZADAJ 1", 3), restart + b);
+  EXPECT_EQ(after(l, "AK CHCES GRAFICKY VYSTUP, ZADAJ 1", 7, graph),
+            (Lines{"? 7", "", "AK CHCES ZMENIT ZLOZENIE ZBEROVEHO KOMPLEXU, ZADAJ 1", "? 0", "",
+                   "AK CHCES PROGRAM OD ZACIATKU, ZADAJ 1", "? 1"}));
+  const std::size_t restart = index_of(l, "AK CHCES PROGRAM OD ZACIATKU, ZADAJ 1", graph) + 2;
+  EXPECT_EQ(lines_at(l, restart, title_page.size()), title_page);
+  EXPECT_EQ(index_of(l, combine_choices[0], restart), restart + dialogue);
 
   // The graph of the third table clears the screen after its pause: the
   // change question stands on row 2. Then the end: no change, no restart.
@@ -194,7 +199,7 @@ TEST(PlannerSession, FromTitleThroughChangeAndRestartToTheEnd) {
 TEST(PlannerSession, ColoursOfTitleAndTable) {
   // Stop at the table's pause: the title has scrolled off, the table header
   // is on the screen in magenta and the pause in light cyan.
-  term::ScriptedPresentation display(term::keys_for("\r" PLANNER_WALK_THROUGH "1\r1\r1\r5\r"));
+  term::ScriptedPresentation display(term::keys_for(walkthrough::keys() + "1\r1\r1\r5\r"));
   EXPECT_THROW(term::run_scripted(display, run_planner), term::ScriptExhausted);
   const term::ScreenModel& shown = display.shown();
   const int pause = shown.cursor_row() - 1;
@@ -214,9 +219,7 @@ TEST(PlannerSession, ColoursOfTitleAndTable) {
 }
 
 TEST(PlannerSession, AHugeDistanceEndsTheRunWithOverflow) {
-  const PlannerRun run("\r" PLANNER_WALK_THROUGH
-                       "1\r1\r1\r1E38\r\r"
-                       "x");
+  const PlannerRun run(walkthrough::keys() + "1\r1\r1\r1E38\r\rx");
   EXPECT_EQ(run.status, 1);
   const Lines& l = run.lines;
   ASSERT_GE(l.size(), 3U);

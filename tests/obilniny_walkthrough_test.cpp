@@ -11,56 +11,18 @@
 
 #include "display/scripted.h"
 #include "planner.h"
+#include "support/screen_checks.h"
+#include "support/walkthrough.h"
 
 namespace obilniny {
 namespace {
 
-using Lines = std::vector<std::string>;
+using namespace screen_checks;
+using namespace walkthrough;
 
-// One pass from the title through the walk-through with plain answers, one
-// typed line per input.
-// clang-format off
-const Lines walk = {
-    "",                         // title pause
-    "", "", "", "",             // pauses of pages A to D
-    "1000", "10", "0.8", "Y",   // step 2: S, D, Km, Y/N
-    "",                         // pause under Wd
-    "125", "10", "0.7", "Y",    // step 3: Wd, T07, K07, Y/N
-    "", "",                     // pauses under the table and under its text
-    "1", "1", "", "", "2",      // transport: combine, vehicle, two pauses, change
-    "1", "", "2",               // straw: combine, pause, change
-    "",                         // step-5 pause
-};
-// clang-format on
-
-// Where a script of the first k lines of `walk` stops: the input it waits at.
-enum Stop : std::size_t {
-  at_page_b = 2,
-  at_page_d = 4,
-  at_S = 5,
-  at_wd_pause = 9,
-  at_Wd = 10,
-  at_table_pause = 14,
-  at_step4_combine = 16,
-  at_transport_pause = 19,
-  at_straw_change = 23,
-  at_step5_pause = 24,
-  at_composition = 25,
-};
-
-Lines first(std::size_t count, const Lines& lines = walk) {
+// The first `count` of some lines.
+Lines first_of(std::size_t count, const Lines& lines) {
   return Lines(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(count));
-}
-
-Lines operator+(Lines a, const Lines& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-std::string typed(const Lines& lines) {
-  std::string keys;
-  for (const auto& line : lines) keys += line + "\r";
-  return keys;
 }
 
 struct Session {
@@ -70,7 +32,7 @@ struct Session {
 };
 
 Session run_session(const Lines& answers) {
-  term::ScriptedPresentation display(term::keys_for(typed(answers)));
+  term::ScriptedPresentation display(term::keys_for(term::typed_answers(answers)));
   Session s;
   try {
     s.status = term::run_scripted(display, run_planner);
@@ -79,28 +41,6 @@ Session run_session(const Lines& answers) {
   s.lines = display.transcript();
   s.shown = display.shown();
   return s;
-}
-
-// Index of the first line equal to `text` at or after `from`; lines.size()
-// when there is none.
-std::size_t index_of(const Lines& lines, std::string_view text, std::size_t from = 0) {
-  for (std::size_t i = from; i < lines.size(); ++i) {
-    if (lines[i] == text) return i;
-  }
-  return lines.size();
-}
-
-// The `count` lines right after the first `anchor` at or after `from`.
-Lines after(const Lines& lines, std::string_view anchor, std::size_t count, std::size_t from = 0) {
-  const std::size_t at = index_of(lines, anchor, from);
-  if (at == lines.size()) return {"<no line \"" + std::string(anchor) + "\">"};
-  const std::size_t end = std::min(lines.size(), at + 1 + count);
-  return Lines(lines.begin() + static_cast<std::ptrdiff_t>(at + 1),
-               lines.begin() + static_cast<std::ptrdiff_t>(end));
-}
-
-std::size_t count_of(const Lines& lines, std::string_view text) {
-  return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), text));
 }
 
 const std::string rule48(48, '*');
@@ -168,9 +108,9 @@ class CombineNeed : public testing::TestWithParam<NeedCase> {};
 TEST_P(CombineNeed, TableRows) {
   const NeedCase& c = GetParam();
   Lines answers = first(at_table_pause);
-  answers[10] = c.Wd;
-  answers[11] = c.T07;
-  answers[12] = c.K07;
+  answers[at_Wd] = c.Wd;
+  answers[at_T07] = c.T07;
+  answers[at_K07] = c.K07;
   const Session s = run_session(answers);
   EXPECT_EQ(after(s.lines, "POTREBA OBILNYCH KOMBAJNOV", 10),
             (Lines{std::string(26, '*'), "", rule48, c.table[0],
@@ -262,15 +202,15 @@ class TransportTable : public testing::TestWithParam<TransportCase> {};
 TEST_P(TransportTable, HeaderAndRows) {
   const TransportCase& c = GetParam();
   Lines answers = first(at_straw_change);
-  answers[16] = c.combine;
-  answers[17] = c.vehicle;
+  answers[at_step4_combine] = c.combine;
+  answers[at_step4_vehicle] = c.vehicle;
   const Session s = run_session(answers);
   const std::size_t step4 = index_of(s.lines, "4.URCENIE POCTU PRVKOV V DALSICH CLANKOCH");
   const std::size_t top = index_of(s.lines, c.combine_line, step4);
   ASSERT_LT(top + 28, s.lines.size());
   const Lines table(s.lines.begin() + static_cast<std::ptrdiff_t>(top),
                     s.lines.begin() + static_cast<std::ptrdiff_t>(top + 28));
-  EXPECT_EQ(first(8, table),
+  EXPECT_EQ(first_of(8, table),
             (Lines{c.combine_line, c.vehicle_line, rule48, "POCET        DOPRAVNA VZDIALENOST [km]",
                    "OK     1   2   3   4   5   6   7   8   9   10", rule48, "STLAC -ENTER-", "?"}));
   if (*c.row1) {
@@ -297,7 +237,7 @@ TEST(StrawTable, CombineE512) {
   const std::size_t intro = index_of(s.lines, "   TABULKA POTREBY SUPRAV NA ZBER SLAMY");
   const Lines table = after(s.lines, "TYP OBILNEHO KOMBAJNU:E-512", 25, intro);
   ASSERT_EQ(table.size(), 25U);
-  EXPECT_EQ(first(7, table),
+  EXPECT_EQ(first_of(7, table),
             (Lines{"", rule48, "POCET         TYP SUPRAVY NA ZBER SLAMY",
                    "OK     K 453  H 4800  H 5700  E 280  MV3-030", rule48, "STLAC -ENTER-", "?"}));
   EXPECT_EQ(table[7], " 1      1       1       1       1      1");
@@ -309,8 +249,8 @@ TEST(StrawTable, CombineE512) {
 // A choice that names no catalogue row asks the same question again after a
 // blank line; the next valid choice is the one the table names.
 struct InvalidChoiceCase {
-  std::size_t item;  // which answer of `walk` is replaced
-  Lines answers;     // the invalid answer, then a valid one
+  Stop item;      // which answer of the walk-through is replaced
+  Lines answers;  // the invalid answer, then a valid one
   Lines after_invalid;
   const char* table_line;  // the table names the valid choice
 };
@@ -336,16 +276,16 @@ const Lines vehicle_choices = {"AK VOLIS DP P S5T-2,ZADAJ 1", "            S 706
 
 INSTANTIATE_TEST_SUITE_P(
     Step4, InvalidChoice,
-    testing::Values(InvalidChoiceCase{16,
+    testing::Values(InvalidChoiceCase{at_step4_combine,
                                       {"4", "2"},
                                       Lines{""} + combine_choices + Lines{"? 2", ""} +
                                           vehicle_choices,
                                       "TYP OBILNEHO KOMBAJNU:E-514"},
-                    InvalidChoiceCase{17,
+                    InvalidChoiceCase{at_step4_vehicle,
                                       {"0", "2"},
                                       Lines{""} + vehicle_choices + Lines{"? 2", ""},
                                       "TYP DOPRAVNEHO PROSTRIEDKU:S 706"},
-                    InvalidChoiceCase{21,
+                    InvalidChoiceCase{at_straw_combine,
                                       {"2.5", "-1", "3"},
                                       Lines{""} + combine_choices + Lines{"? -1", ""} +
                                           combine_choices + Lines{"? 3", ""},
@@ -354,15 +294,15 @@ INSTANTIATE_TEST_SUITE_P(
 // A change of the transport table asks combine and vehicle again, right under
 // the answer; a change of the straw table asks only its combine again.
 TEST(ChangeQuestions, RepeatFromTheirOwnPoints) {
-  Lines answers = first(at_composition);
-  answers.insert(answers.begin() + 21, {"3", "3", "", "", "2"});  // transport, second time
-  answers[20] = "1";
-  answers.insert(answers.begin() + 29, {"2", "", "2"});  // straw, second time
-  answers[28] = "1";
-  const Session s = run_session(answers);
+  // Each table changed once: the transport table again with E-516 and
+  // Z 8011, the straw table again with E-514, then no more change.
+  const Session s =
+      run_session(first(at_transport_change) + Lines{"1"} + Lines{"3", "3", "", "", "2"} +
+                  slice(at_straw_combine, at_straw_change) + Lines{"1"} + Lines{"2", "", "2"} +
+                  slice(at_step5_pause, at_composition));
 
   const std::size_t transport = index_of(s.lines, "DOPRAVNEHO KOMPLEXU, ZADAJ 1");
-  const Lines repeated = combine_choices + Lines{"? 3", ""} + first(1, vehicle_choices);
+  const Lines repeated = combine_choices + Lines{"? 3", ""} + first_of(1, vehicle_choices);
   EXPECT_EQ(after(s.lines, "? 1", 6, transport), repeated);
   EXPECT_EQ(count_of(s.lines, "DOPRAVNEHO KOMPLEXU, ZADAJ 1"), 2U);
   EXPECT_LT(index_of(s.lines, "TYP DOPRAVNEHO PROSTRIEDKU:Z 8011"), s.lines.size());
@@ -446,12 +386,12 @@ INSTANTIATE_TEST_SUITE_P(
 // other machines in step 4, the same composition again, and the end.
 TEST(WholeSession, MatchesTheGoldenTranscript) {
   const Lines composition = {"2", "2", "2", "5", "", "0", "0"};
-  Lines second_walk = walk;
-  second_walk[16] = "3";
-  second_walk[17] = "3";
-  second_walk[21] = "3";
+  Lines second_walk = answers();
+  second_walk[at_step4_combine] = "3";
+  second_walk[at_step4_vehicle] = "3";
+  second_walk[at_straw_combine] = "3";
   const Session s =
-      run_session(walk + composition + Lines{"1"} + second_walk + composition + Lines{"0"});
+      run_session(answers() + composition + Lines{"1"} + second_walk + composition + Lines{"0"});
   EXPECT_EQ(s.status, 0);
 
   const auto golden_path =

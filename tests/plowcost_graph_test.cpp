@@ -12,7 +12,7 @@
 
 #include "comparison.h"
 #include "display/scripted.h"
-#include "screen_checks.h"
+#include "support/screen_checks.h"
 #include "terminal.h"
 
 namespace plowcost {
@@ -102,9 +102,7 @@ TEST(CostGraph, TextAtItsRowsAndColumns) {
                      {73, " 360 "}});
   expected[22] = at({{1, "AK CHCES MENIT C1, ZADAJ 1 "}, {50, "rocna vykonnost Wr [ha/rok]"}});
   expected[23] = "?";
-  Lines screen;
-  for (int row = 1; row <= 25; ++row) screen.push_back(shown.row_line(row));
-  EXPECT_EQ(screen, expected);
+  EXPECT_EQ(screen_lines(shown), expected);
   EXPECT_EQ(shown.cursor_row(), 24);
 
   const std::vector<std::pair<Pixel, int>> colours{

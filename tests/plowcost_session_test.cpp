@@ -405,7 +405,7 @@ TEST(PrinterTable, TableAndListingReachThePrinter) {
   Session s(past_explanations + "1\r500000\r2\r0\r");
   EXPECT_EQ(s.run(), 0);
   std::string expected;
-  for (const char c : read_file(PLOWCOST_FIXTURES "/plowcost_printer_table.txt")) {
+  for (const char c : read_file(AGROMACH_FIXTURES "/plowcost_printer_table.txt")) {
     if (c == '\n') expected += '\r';
     expected += c;
   }

@@ -1,5 +1,7 @@
 #include "display/scripted.h"
 
+#include <fstream>
+
 namespace term {
 
 std::vector<Key> keys_for(std::string_view typed) {
@@ -28,6 +30,22 @@ std::vector<Key> keys_for(std::string_view typed) {
     }
   }
   return keys;
+}
+
+std::vector<std::string> read_answers(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot read the answers in " + path);
+  std::vector<std::string> answers;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.starts_with('#')) answers.push_back(line);
+  }
+  return answers;
+}
+
+std::string typed_answers(const std::vector<std::string>& answers) {
+  std::string typed;
+  for (const auto& answer : answers) typed += answer + "\r";
+  return typed;
 }
 
 void ScriptedPresentation::present(const ScreenModel& model) {

@@ -24,6 +24,14 @@ class ScriptExhausted : public std::runtime_error {
 // as Enter, '\t' as Tab, '\b' as Backspace, '\x1b' as Esc, '\x03' as Ctrl+C.
 std::vector<Key> keys_for(std::string_view typed);
 
+// The answers of a file of answers: one typed line per line, an empty line
+// for Enter alone; lines that start with '#' are comments and left out.
+// Throws std::runtime_error when the file cannot be read.
+std::vector<std::string> read_answers(const std::string& path);
+
+// The answers as typed: each line followed by Enter ("\r").
+std::string typed_answers(const std::vector<std::string>& answers);
+
 class ScriptedPresentation final : public Presentation, private ScrollObserver {
  public:
   ScriptedPresentation() = default;

@@ -2,15 +2,14 @@
 # The real obilniny in a real terminal: a table row at its columns, and the
 # terminal as it was found after a normal end and after SIGTERM.
 source "$(dirname "$0")/tmux_lib.sh"
+source "$(dirname "$0")/walkthrough_answers.sh"
 binary=$1
 
 start_shell 90 30
 tmx send-keys -t e2e "stty -a > /tmp/e2e-$$-before; $binary; stty -a > /tmp/e2e-$$-after; echo DONE-\$?" Enter
 wait_for "Z O S T A V O V A N I E"
 [ "$(pane_flag alternate_on)" = 1 ] || fail "not on the alternate screen"
-type_line ""
-# The walk-through, answered plainly: pages A to D, steps 2 to 5.
-for answer in "" "" "" "" 1000 10 0.8 Y "" 125 10 0.7 Y "" "" 1 1 "" "" 2 1 "" 2 ""; do
+for answer in "${walk_through[@]}"; do
   type_line "$answer"
 done
 wait_for "AK VOLIS OK E 512 ZADAJ 1"

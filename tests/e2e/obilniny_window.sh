@@ -11,6 +11,7 @@ set -euo pipefail
 binary=$1
 check=$2
 here=$(dirname "$0")
+source "$here/walkthrough_answers.sh"
 
 work=$(mktemp -d)
 keep=0
@@ -86,22 +87,23 @@ edit() {
   xdotool key Return
   answers+=("$line")
 }
-# The title pause, the walk-through (some answers made with the editing
-# keys, each of which shows in the line it leaves), then combine 1, vehicle
-# 1, straw set 1, distance 5 and the pause above the complex table.
-answer "" "" "" "" ""
-edit 1000 =100 Home ctrl+Right =0
-edit 10 =0 Home Insert =1
-edit 0.8 =.8 Home Insert =0 End =x BackSpace
-edit Y =N Escape =Y
+# The title and the walk-through, the answers of steps 2 and 3 made with the
+# editing keys (each edit makes the walk-through's answer; the screen shows
+# the line it leaves), then combine 1, vehicle 1, straw set 1, distance 5 and
+# the pause above the complex table.
+answer "${walk_through[@]:0:5}"                                  # the title, pages A to D
+edit "${walk_through[5]}" =100 Home ctrl+Right =0                 # S
+edit "${walk_through[6]}" =0 Home Insert =1                       # D
+edit "${walk_through[7]}" =.8 Home Insert =0 End =x BackSpace     # Km
+edit "${walk_through[8]}" =N Escape =Y                            # Y/N
 shows step2 || fail "the lines edited in step 2 are not shown as typed"
-answer ""
-edit 125 =1257 Left Delete
-edit "10 " "=10 55" ctrl+Left ctrl+End
-edit 0.7 =07 Home Right Insert =.
+answer "${walk_through[9]}"                                       # the pause under Wd
+edit "${walk_through[10]}" =1257 Left Delete                      # Wd
+edit "${walk_through[11]}" "=10 55" ctrl+Left ctrl+End BackSpace  # T07
+edit "${walk_through[12]}" =07 Home Right Insert =.               # K07
 shows step3 || fail "the lines edited in step 3 are not shown as typed"
-answer Y "" "" 1
-answer 1 "" "" 2 1 "" 2 "" 1 1 1 5 ""
+answer "${walk_through[@]:13}"                                    # the rest of the walk-through
+answer 1 1 1 5 ""
 
 shows table || fail "the window does not show the complex table as the model has it"
 answer 1
