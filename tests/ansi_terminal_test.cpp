@@ -3,39 +3,27 @@
 // result is compared with the model.
 #include "display/ansi_terminal.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
-#include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fault.h"
+#include "support/palette.h"
+#include "support/pty.h"
 
 namespace term {
 namespace {
 
-// Something the presentation never sends: the end of its output so far.
-constexpr std::string_view sentinel = "\x1bPend\x1b\\";
+using test_pty::Pty;
 
-// The palette as the terminal should show it.
-// clang-format off
-constexpr std::array<std::array<int, 3>, 16> palette = {{
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
-}};
-// clang-format on
 // EGA colour of each standard SGR colour 30..37 (red 31 is EGA 4, blue 34 is EGA 1...).
 constexpr std::array<int, 8> ega_of_sgr = {0, 4, 2, 6, 1, 5, 3, 7};
 
@@ -160,7 +148,7 @@ class Emulator {
       }
       fg = -1;
       for (int i = 0; i < 16; ++i) {
-        if (palette[static_cast<std::size_t>(i)] == rgb) fg = i;
+        if (test_palette::rgb[static_cast<std::size_t>(i)] == rgb) fg = i;
       }
       return;
     }
@@ -179,58 +167,6 @@ class Emulator {
       FAIL() << "SGR " << v;
     }
   }
-};
-
-class Pty {
- public:
-  explicit Pty(int cols = 80, int lines = 25) {
-    winsize size{};
-    size.ws_col = static_cast<unsigned short>(cols);
-    size.ws_row = static_cast<unsigned short>(lines);
-    if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0)
-      throw std::runtime_error("openpty");
-    ::tcgetattr(slave, &original);
-    // The presentation owns (and closes) the slave; the test writes its
-    // sentinel through a second descriptor.
-    marker = ::dup(slave);
-  }
-  ~Pty() {
-    if (master >= 0) ::close(master);
-    ::close(marker);
-  }
-  void resize(int cols, int lines) const {
-    winsize size{};
-    size.ws_col = static_cast<unsigned short>(cols);
-    size.ws_row = static_cast<unsigned short>(lines);
-    ::ioctl(master, TIOCSWINSZ, &size);
-  }
-  // Everything the presentation has written so far.
-  std::string output() const {
-    [[maybe_unused]] const ssize_t n = ::write(marker, sentinel.data(), sentinel.size());
-    std::string got;
-    while (got.size() < sentinel.size() ||
-           got.compare(got.size() - sentinel.size(), sentinel.size(), sentinel) != 0) {
-      pollfd fd{master, POLLIN, 0};
-      if (::poll(&fd, 1, 5000) <= 0) {
-        ADD_FAILURE() << "no sentinel in the output";
-        return got;
-      }
-      char buf[4096];
-      const ssize_t r = ::read(master, buf, sizeof buf);
-      if (r <= 0) return got;
-      got.append(buf, static_cast<std::size_t>(r));
-    }
-    got.resize(got.size() - sentinel.size());
-    return got;
-  }
-  void type(std::string_view bytes) const {
-    [[maybe_unused]] const ssize_t n = ::write(master, bytes.data(), bytes.size());
-  }
-
-  int master = -1;
-  int slave = -1;
-  int marker = -1;
-  termios original{};
 };
 
 void expect_shows(Emulator& emu, const ScreenModel& model, const std::string& step) {

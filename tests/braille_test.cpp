@@ -1,9 +1,6 @@
 // Drawn pixels in the terminal presentation: a blank cell shows them as a
 // braille pattern of 2 x 4 dots in their colour.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <unistd.h>
 
 #include <ostream>
 #include <string>
@@ -12,6 +9,7 @@
 #include <vector>
 
 #include "display/ansi_terminal.h"
+#include "support/pty.h"
 
 namespace term {
 namespace {
@@ -77,42 +75,17 @@ TEST(Braille, ACharacterHidesTheDrawingOverIt) {
 }
 
 TEST(Braille, TheTerminalReceivesThePatternAsUtf8InItsColour) {
-  int master = -1;
-  int slave = -1;
-  winsize size{};
-  size.ws_col = 80;
-  size.ws_row = 25;
-  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, &size), 0);
-  const int marker = ::dup(slave);
-  // Everything written so far, up to a mark sent after it.
-  const auto output = [&] {
-    constexpr std::string_view mark = "\x1bPend\x1b\\";
-    [[maybe_unused]] const ssize_t n = ::write(marker, mark.data(), mark.size());
-    std::string got;
-    while (!got.ends_with(mark)) {
-      pollfd fd{master, POLLIN, 0};
-      if (::poll(&fd, 1, 5000) <= 0) break;
-      char buf[4096];
-      const ssize_t r = ::read(master, buf, sizeof buf);
-      if (r <= 0) break;
-      got.append(buf, static_cast<std::size_t>(r));
-    }
-    return got;
-  };
-  {
-    AnsiTerminal terminal(slave, AnsiTerminalOptions{true, false});
-    output();
-    ScreenModel model;
-    model.reset();
-    model.draw_pixel(0, 0, 4);    // dot 1 of row 1, column 1, red
-    model.draw_pixel(15, 27, 2);  // dot 8 of row 2, column 2, green
-    terminal.present(model);
-    const std::string sent = output();
-    EXPECT_NE(sent.find("\x1b[38;2;170;0;0m\xE2\xA0\x81"), std::string::npos);
-    EXPECT_NE(sent.find("\x1b[38;2;0;170;0m\xE2\xA2\x80"), std::string::npos);
-  }
-  ::close(marker);
-  ::close(master);
+  const test_pty::Pty pty;
+  AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{true, false});
+  pty.output();
+  ScreenModel model;
+  model.reset();
+  model.draw_pixel(0, 0, 4);    // dot 1 of row 1, column 1, red
+  model.draw_pixel(15, 27, 2);  // dot 8 of row 2, column 2, green
+  terminal.present(model);
+  const std::string sent = pty.output();
+  EXPECT_NE(sent.find("\x1b[38;2;170;0;0m\xE2\xA0\x81"), std::string::npos);
+  EXPECT_NE(sent.find("\x1b[38;2;0;170;0m\xE2\xA2\x80"), std::string::npos);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "glyph_table.h"
 #include "png_image.h"
 #include "screen_model.h"
+#include "support/palette.h"
 
 namespace term {
 namespace {
@@ -106,16 +107,6 @@ TEST(CanvasPixels, DrawnPixelsShowOverTextAndBlanksClearDrawing) {
   EXPECT_EQ(at(pixels, 300, 200), 5);
 }
 
-// The 16 colours as 8-bit red, green and blue.
-// clang-format off
-const std::array<std::array<int, 3>, 16> ega_rgb_values = {{
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
-}};
-// clang-format on
-
 TEST(PngImage, ReadsBackAsTheCanvasInTheExactPalette) {
   ScreenModel model;
   const std::string text = "Unit cost 895.5311";
@@ -143,7 +134,7 @@ TEST(PngImage, ReadsBackAsTheCanvasInTheExactPalette) {
   const auto pixels = canvas_pixels(model);
   int differing = 0;
   for (std::size_t i = 0; i < canvas_pixel_count; ++i) {
-    const auto& want = ega_rgb_values[pixels[i]];
+    const auto& want = test_palette::rgb[pixels[i]];
     for (std::size_t k = 0; k < 3; ++k) {
       if (rgb[i * 3 + k] != want[k]) ++differing;
     }

@@ -2,18 +2,16 @@
 // their questions, the built-in and the typed data, the price test, the
 // table on the screen and on the printer, the listing, and the faults.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "comparison.h"
 #include "display/scripted.h"
+#include "support/device_file.h"
 #include "terminal.h"
 
 namespace plowcost {
@@ -24,24 +22,14 @@ using Lines = std::vector<std::string>;
 // Enter at the title and the two explanation screens.
 const std::string past_explanations = "\r\r\r";
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test_device::read_file;
 
 // One run from typed keys, with an empty file as the printer.
 class Session {
  public:
   explicit Session(const std::string& typed) : display_(term::keys_for(typed)) {
-    std::string pattern = testing::TempDir() + "plowcost_printer_XXXXXX";
-    const int fd = mkstemp(pattern.data());
-    EXPECT_GE(fd, 0);
-    close(fd);
-    settings_.printer_device = pattern;
+    settings_.printer_device = printer_.path();
   }
-  ~Session() { unlink(settings_.printer_device.c_str()); }
-  Session(const Session&) = delete;
-  Session& operator=(const Session&) = delete;
 
   // To the end of the run.
   int run() { return term::run_scripted(display_, run_comparison, settings_); }
@@ -53,9 +41,10 @@ class Session {
 
   Lines lines() const { return display_.transcript(); }
   const term::ScreenModel& shown() const { return display_.shown(); }
-  std::string printed() const { return read_file(settings_.printer_device); }
+  std::string printed() const { return printer_.bytes(); }
 
  private:
+  test_device::DeviceFile printer_;
   term::ScriptedPresentation display_;
   term::RunSettings settings_;
 };

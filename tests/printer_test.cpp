@@ -6,43 +6,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "display/scripted.h"
+#include "support/device_file.h"
 #include "terminal.h"
 
 namespace term {
 namespace {
 
-// A fresh empty file that stands for the printer device.
-class DeviceFile {
- public:
-  DeviceFile() {
-    std::string pattern = testing::TempDir() + "printer_XXXXXX";
-    const int fd = mkstemp(pattern.data());
-    EXPECT_GE(fd, 0);
-    close(fd);
-    path_ = pattern;
-  }
-  ~DeviceFile() { unlink(path_.c_str()); }
-  DeviceFile(const DeviceFile&) = delete;
-  DeviceFile& operator=(const DeviceFile&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string bytes() const {
-    std::ifstream in(path_, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
- private:
-  std::string path_;
-};
+using test_device::DeviceFile;
 
 struct ByteCase {
   const char* name;

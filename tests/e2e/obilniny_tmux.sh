@@ -34,9 +34,7 @@ type_line 0
 wait_for "AK CHCES PROGRAM OD ZACIATKU"
 type_line 0
 wait_for "DONE-0"
-[ "$(pane_flag alternate_on)" = 0 ] || fail "still on the alternate screen after the end"
-[ "$(pane_flag cursor_flag)" = 1 ] || fail "cursor hidden after the end"
-cmp -s "/tmp/e2e-$$-before" "/tmp/e2e-$$-after" || fail "terminal modes changed: $(diff /tmp/e2e-$$-before /tmp/e2e-$$-after)"
+expect_terminal_restored "/tmp/e2e-$$-before" "/tmp/e2e-$$-after" "after the end"
 
 # A run ended by SIGTERM at a question restores the terminal as well.
 tmx send-keys -t e2e "clear; $binary; stty -a > /tmp/e2e-$$-after; echo TERM-DONE" Enter
@@ -45,8 +43,6 @@ wait_for "Z O S T A V O V A N I E"
 shell_pid=$(tmx display-message -p -t e2e '#{pane_pid}')
 pkill -TERM -P "$shell_pid" -f "^$binary\$" || fail "no process to signal"
 wait_for "TERM-DONE"
-[ "$(pane_flag alternate_on)" = 0 ] || fail "still on the alternate screen after SIGTERM"
-[ "$(pane_flag cursor_flag)" = 1 ] || fail "cursor hidden after SIGTERM"
-cmp -s "/tmp/e2e-$$-before" "/tmp/e2e-$$-after" || fail "terminal modes changed after SIGTERM"
+expect_terminal_restored "/tmp/e2e-$$-before" "/tmp/e2e-$$-after" "after SIGTERM"
 rm -f /tmp/e2e-$$-before /tmp/e2e-$$-after
 echo "obilniny in tmux: ok"

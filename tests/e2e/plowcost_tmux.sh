@@ -103,9 +103,7 @@ wait_for "AK CHCES MENIT C1 ZADAJ 1,INAK 0"
 # the terminal's own screen, where the last screen, the listing, stays.
 type_line 0
 wait_for "DONE-0"
-[ "$(pane_flag alternate_on)" = 0 ] || fail "still on the alternate screen after the end"
-[ "$(pane_flag cursor_flag)" = 1 ] || fail "cursor hidden after the end"
-cmp -s "$before" "$after" || fail "terminal modes changed: $(diff "$before" "$after")"
+expect_terminal_restored "$before" "$after" "after the end"
 
 expect_block "value listing" "AK CHCES MENIT C1 ZADAJ 1,INAK 0" <<'ROWS'
 AK CHCES MENIT C1 ZADAJ 1,INAK 0

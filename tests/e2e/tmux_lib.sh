@@ -42,3 +42,12 @@ type_line() {
 }
 
 pane_flag() { tmx display-message -p -t e2e "#{$1}"; }
+
+# expect_terminal_restored BEFORE AFTER WHEN: after a run the pane is off the
+# alternate screen with its cursor shown, and the terminal modes saved with
+# stty -a in AFTER are those saved in BEFORE.
+expect_terminal_restored() {
+  [ "$(pane_flag alternate_on)" = 0 ] || fail "still on the alternate screen $3"
+  [ "$(pane_flag cursor_flag)" = 1 ] || fail "cursor hidden $3"
+  cmp -s "$1" "$2" || fail "terminal modes changed $3: $(diff "$1" "$2")"
+}
