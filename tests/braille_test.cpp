@@ -10,9 +10,12 @@
 
 #include "display/ansi_terminal.h"
 #include "support/pty.h"
+#include "support/test_names.h"
 
 namespace term {
 namespace {
+
+using test_names::PrintTo;
 
 struct BrailleCase {
   const char* name;
@@ -20,9 +23,6 @@ struct BrailleCase {
   std::vector<std::uint8_t> colors;         // one per pixel, or one for all
   ShownCell shows;
 };
-void PrintTo(const BrailleCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class Braille : public testing::TestWithParam<BrailleCase> {};
 
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrailleCase{
             "ColourOfMostPixels", {{0, 0}, {1, 0}, {2, 0}, {4, 13}}, {2, 2, 2, 4}, {U'\u2881', 2}},
         BrailleCase{"ZeroPixelsDoNotCount", {{0, 0}, {1, 0}, {4, 13}}, {0, 0, 4}, {U'\u2880', 4}}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    test_names::by_name);
 
 TEST(Braille, ACharacterHidesTheDrawingOverIt) {
   ScreenModel model;

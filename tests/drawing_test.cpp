@@ -13,10 +13,13 @@
 
 #include "display/scripted.h"
 #include "support/screen_checks.h"
+#include "support/test_names.h"
 #include "terminal.h"
 
 namespace term {
 namespace {
+
+using test_names::PrintTo;
 
 using screen_checks::drawn_pixels;
 using screen_checks::Pixel;
@@ -49,9 +52,6 @@ struct LineCase {
   // Every pixel, where the case pins the line's shape.
   std::vector<Pixel> exactly{};
 };
-void PrintTo(const LineCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class Line : public testing::TestWithParam<LineCase> {};
 
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{0, 0}, {0, 1}, {1, 2}, {1, 3}}},
         LineCase{"Falling", 10, 13, 13, 10, 4, {10, 13}, {13, 10},
                  {{10, 13}, {11, 12}, {12, 11}, {13, 10}}}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    test_names::by_name);
 // clang-format on
 
 struct PointCase {
@@ -114,9 +114,6 @@ struct PointCase {
   bool drawn;
   Pixel at{};
 };
-void PrintTo(const PointCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class Point : public testing::TestWithParam<PointCase> {};
 
@@ -134,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Point,
                                          PointCase{"RoundedOffTheRight", 639.5f, 10, false},
                                          PointCase{"LeftOfTheCanvas", -1, 10, false},
                                          PointCase{"FarBelow", 10, 1e9f, false}),
-                         [](const auto& param_info) { return std::string(param_info.param.name); });
+                         test_names::by_name);
 
 TEST(Drawing, EachPixelTakesTheLastColourDrawnOnIt) {
   ScriptedPresentation display;
@@ -199,9 +196,6 @@ struct FaultCase {
   std::function<void()> call;
   const char* text;
 };
-void PrintTo(const FaultCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class DrawingFault : public testing::TestWithParam<FaultCase> {};
 
@@ -230,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"ColourNegative", [] { plot_point(10, 10, -1); }, "Illegal function call"},
         FaultCase{"Colour16OffTheCanvas", [] { plot_point(-5, 1000, 16); },
                   "Illegal function call"}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    test_names::by_name);
 
 }  // namespace
 }  // namespace term

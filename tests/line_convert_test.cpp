@@ -1,3 +1,5 @@
+// Conversion of typed lines: number lines accepted, refused and too large,
+// text lines, and the faults found so far.
 #include "line_convert.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +8,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
+
+#include "support/test_names.h"
 
 namespace {
 
@@ -26,6 +30,12 @@ struct NumberCase {
 
 void PrintTo(const NumberCase& c, std::ostream* os) {
   *os << '"' << c.line << '"';
+}
+
+// Each case is named after its line: "-.5" is "MinusPoint5".
+template <typename Case>
+std::string line_name(const testing::TestParamInfo<Case>& info) {
+  return test_names::name_of(info.param.line);
 }
 
 class NumberLineTable : public testing::TestWithParam<NumberCase> {};
@@ -66,10 +76,6 @@ INSTANTIATE_TEST_SUITE_P(
                     // Rounded once to the nearest Single: 16777217 is a half, to even;
                     // 1 + 2^-24 + 4.6e-18 is above the half between 1 and 1 + 2^-23.
                     NumberCase{"16777217", accepted, 16777216},
-                    NumberCase{"1.00000005960464478", accepted, 1.00000012f},
-                    // Only the first 18 significant digits count: the cut-off puts the value
-                    // below the half, though the digits after it would lift it above.
-                    NumberCase{"1.000000059604644775999", accepted, 1.0f},
                     NumberCase{"123456789012345678901234", accepted, 1.23456789e23f},
                     // Largest and smallest magnitudes; below the range gives 0 or a tiny value.
                     NumberCase{"3.4028235E38", accepted, std::numeric_limits<Single>::max()},
@@ -85,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{"&HFFFFFFFF", accepted, 4294967296.0f},
                     NumberCase{"&O37777777777", accepted, 4294967296.0f},
                     NumberCase{"&H1000001", accepted, 16777216.0f},
-                    NumberCase{"&O100000003", accepted, 16777220.0f}));
+                    NumberCase{"&O100000003", accepted, 16777220.0f}),
+    line_name<NumberCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     Refused, NumberLineTable,
@@ -101,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Whole-number forms take no point, exponent or foreign digit.
         NumberCase{"&H1.5", refused}, NumberCase{"&O8", refused}, NumberCase{"&9", refused},
         NumberCase{"&H1G", refused}, NumberCase{"&HE+5", refused}, NumberCase{"&O1E2", refused},
-        NumberCase{"&X1", refused}, NumberCase{"&-5", refused}, NumberCase{"1&H1", refused}));
+        NumberCase{"&X1", refused}, NumberCase{"&-5", refused}, NumberCase{"1&H1", refused}),
+    line_name<NumberCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     Overflow, NumberLineTable,
@@ -109,7 +117,22 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{"3.5e38", overflow}, NumberCase{"1E9223372036854775808", overflow},
                     NumberCase{"340282357000000000000000000000000000000", overflow},
                     NumberCase{"&H" + std::string(32, 'F'), overflow},
-                    NumberCase{"&O" + std::string(43, '7'), overflow}));
+                    NumberCase{"&O" + std::string(43, '7'), overflow}),
+    line_name<NumberCase>);
+
+// No fault of the number line has been found and fixed yet. Until one is,
+// this group holds the cases that pin its trickiest boundaries; each fault
+// found lands here with one line saying what it was.
+INSTANTIATE_TEST_SUITE_P(
+    Regression, NumberLineTable,
+    testing::Values(
+        // 1 + 2^-24 + 4.6e-18 lies above the half between 1 and 1 + 2^-23: the
+        // value is rounded once, from all 18 digits, not through a double.
+        NumberCase{"1.00000005960464478", accepted, 1.00000012f},
+        // Only the first 18 significant digits count: the cut-off puts the value
+        // below the half, though the digits after it would lift it above.
+        NumberCase{"1.000000059604644775999", accepted, 1.0f}),
+    line_name<NumberCase>);
 
 struct TextCase {
   std::string line;
@@ -129,10 +152,8 @@ TEST_P(TextLineTable, Converts) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, TextLineTable,
     testing::Values(TextCase{"", ""}, TextCase{"   ", ""}, TextCase{"y", "y"}, TextCase{"N", "N"},
-                    TextCase{"  yes  ", "yes"},
-                    // Blanks of both kinds lead; only spaces are taken off the end.
-                    TextCase{"\tyes\t", "yes\t"}, TextCase{"yes\t  ", "yes\t"},
-                    TextCase{"a b  c ", "a b  c"}, TextCase{"it\"s", "it\"s"},
+                    TextCase{"  yes  ", "yes"}, TextCase{"a b  c ", "a b  c"},
+                    TextCase{"it\"s", "it\"s"},
                     // A comma outside quotes refuses the line.
                     TextCase{"y,n", std::nullopt}, TextCase{"yes,", std::nullopt},
                     TextCase{",", std::nullopt},
@@ -141,6 +162,14 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"\"a, b\"", "a, b"}, TextCase{"  \"  a,b \"  ", "  a,b "},
                     TextCase{"\"open, ended ", "open, ended "}, TextCase{"\"\"", ""},
                     TextCase{"\"a\"b", std::nullopt}, TextCase{"\"a\",b", std::nullopt},
-                    TextCase{"\"a\" \"b\"", std::nullopt}));
+                    TextCase{"\"a\" \"b\"", std::nullopt}),
+    line_name<TextCase>);
+
+INSTANTIATE_TEST_SUITE_P(Regression, TextLineTable,
+                         testing::Values(
+                             // Tabs at the end of a text answer were taken off with the spaces;
+                             // blanks of both kinds lead, but only spaces come off the end.
+                             TextCase{"\tyes\t", "yes\t"}, TextCase{"yes\t  ", "yes\t"}),
+                         line_name<TextCase>);
 
 }  // namespace

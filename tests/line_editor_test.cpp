@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "display/scripted.h"
+#include "support/test_names.h"
 
 namespace term {
 namespace {
+
+using test_names::PrintTo;
 
 constexpr Key k(KeyCode code) {
   return Key::of(code);
@@ -91,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"LineFeedAndSilentKeysAreIgnored",
                  keys_for("1") + k(KeyCode::line_feed) + k(KeyCode::ignored) + keys_for("2"), "12",
                  2}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    test_names::by_name);
 
 TEST(Editor, RefusesKeysAndCharactersBeyond255) {
   EditState state;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,10 +13,13 @@
 #include "display/scripted.h"
 #include "planner.h"
 #include "support/screen_checks.h"
+#include "support/test_names.h"
 #include "support/walkthrough.h"
 
 namespace obilniny {
 namespace {
+
+using test_names::PrintTo;
 
 using namespace screen_checks;
 using namespace walkthrough;
@@ -92,7 +96,10 @@ INSTANTIATE_TEST_SUITE_P(YesNo, ConfirmAnswer,
                          testing::Values(ConfirmCase{"N", true}, ConfirmCase{"n", true},
                                          ConfirmCase{"  n", true}, ConfirmCase{"NO", false},
                                          ConfirmCase{"no", false}, ConfirmCase{"Y", false},
-                                         ConfirmCase{"y", false}, ConfirmCase{"", false}));
+                                         ConfirmCase{"y", false}, ConfirmCase{"", false}),
+                         [](const testing::TestParamInfo<ConfirmCase>& param_info) {
+                           return test_names::name_of(param_info.param.answer);
+                         });
 
 // ---------------------------------------------------------------- step 3
 
@@ -143,11 +150,15 @@ INSTANTIATE_TEST_SUITE_P(
                              {"TYP OK       NUTNA DENNA VYKONNOST  0 [ha]",
                               "E-512 1    1    1    1   1   1    1    1    1",
                               "E-514 1    1    1    1   1   1    1    1    1",
-                              "E-516 1    1    1    1   1   1    1    1    1"}}));
+                              "E-516 1    1    1    1   1   1    1    1    1"}}),
+    [](const testing::TestParamInfo<NeedCase>& param_info) {
+      return "Wd" + test_names::name_of(param_info.param.Wd);
+    });
 
 // A zero divisor or a result beyond the float range ends the run with the
 // fault report, before anything computed from it is printed.
 struct FaultCase {
+  const char* name;
   Lines step2;
   Lines step3;
   const char* fault;
@@ -177,18 +188,25 @@ TEST_P(WalkThroughFault, EndsTheRun) {
 INSTANTIATE_TEST_SUITE_P(
     DivisorsAndRange, WalkThroughFault,
     testing::Values(
-        FaultCase{{"1000", "0", "0.8", "Y"}, {}, "Division by zero"},
-        FaultCase{{"1000", "10", "0", "Y"}, {}, "Division by zero"},
-        FaultCase{{"0", "0", "0.8", "Y"}, {}, "Overflow"},
-        FaultCase{{"3e38", "0.5", "1", "Y"}, {}, "Overflow"},
-        FaultCase{{"1000", "10", "0.8", "Y"}, {"125", "0", "0.7", "Y"}, "Division by zero"},
-        FaultCase{{"1000", "10", "0.8", "Y"}, {"125", "10", "0", "Y"}, "Division by zero"},
-        FaultCase{{"1000", "10", "0.8", "Y"}, {"0", "10", "0", "Y"}, "Overflow"},
-        FaultCase{{"1000", "10", "0.8", "Y"}, {"3e38", "1", "1", "Y"}, "Overflow"}));
+        FaultCase{"DZero", {"1000", "0", "0.8", "Y"}, {}, "Division by zero"},
+        FaultCase{"KmZero", {"1000", "10", "0", "Y"}, {}, "Division by zero"},
+        FaultCase{"SAndDZero", {"0", "0", "0.8", "Y"}, {}, "Overflow"},
+        FaultCase{"WdBeyondTheFloats", {"3e38", "0.5", "1", "Y"}, {}, "Overflow"},
+        FaultCase{
+            "T07Zero", {"1000", "10", "0.8", "Y"}, {"125", "0", "0.7", "Y"}, "Division by zero"},
+        FaultCase{
+            "K07Zero", {"1000", "10", "0.8", "Y"}, {"125", "10", "0", "Y"}, "Division by zero"},
+        FaultCase{"WdAndK07Zero", {"1000", "10", "0.8", "Y"}, {"0", "10", "0", "Y"}, "Overflow"},
+        FaultCase{"LevelOutputBeyondTheFloats",
+                  {"1000", "10", "0.8", "Y"},
+                  {"3e38", "1", "1", "Y"},
+                  "Overflow"}),
+    test_names::by_name);
 
 // ---------------------------------------------------------------- step 4
 
 struct TransportCase {
+  const char* name;
   const char* combine;
   const char* vehicle;
   const char* combine_line;
@@ -224,13 +242,14 @@ TEST_P(TransportTable, HeaderAndRows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, TransportTable,
-    testing::Values(TransportCase{"1", "1", "TYP OBILNEHO KOMBAJNU:E-512",
+    testing::Values(TransportCase{"E512WithPS5T2", "1", "1", "TYP OBILNEHO KOMBAJNU:E-512",
                                   "TYP DOPRAVNEHO PROSTRIEDKU:P S5T-2",
                                   " 1     2   2   2   2   2   2   2   2   2   2",
                                   " 15    7   8   9   10  11  11  12  13  14  15"},
-                    TransportCase{"3", "3", "TYP OBILNEHO KOMBAJNU:E-516",
+                    TransportCase{"E516WithZ8011", "3", "3", "TYP OBILNEHO KOMBAJNU:E-516",
                                   "TYP DOPRAVNEHO PROSTRIEDKU:Z 8011", "",
-                                  " 15    8   11  13  16  19  21  24  26  29  32"}));
+                                  " 15    8   11  13  16  19  21  24  26  29  32"}),
+    test_names::by_name);
 
 TEST(StrawTable, CombineE512) {
   const Session s = run_session(first(at_straw_change));
@@ -249,6 +268,7 @@ TEST(StrawTable, CombineE512) {
 // A choice that names no catalogue row asks the same question again after a
 // blank line; the next valid choice is the one the table names.
 struct InvalidChoiceCase {
+  const char* name;
   Stop item;      // which answer of the walk-through is replaced
   Lines answers;  // the invalid answer, then a valid one
   Lines after_invalid;
@@ -276,20 +296,24 @@ const Lines vehicle_choices = {"AK VOLIS DP P S5T-2,ZADAJ 1", "            S 706
 
 INSTANTIATE_TEST_SUITE_P(
     Step4, InvalidChoice,
-    testing::Values(InvalidChoiceCase{at_step4_combine,
+    testing::Values(InvalidChoiceCase{"CombineFour",
+                                      at_step4_combine,
                                       {"4", "2"},
                                       Lines{""} + combine_choices + Lines{"? 2", ""} +
                                           vehicle_choices,
                                       "TYP OBILNEHO KOMBAJNU:E-514"},
-                    InvalidChoiceCase{at_step4_vehicle,
+                    InvalidChoiceCase{"VehicleZero",
+                                      at_step4_vehicle,
                                       {"0", "2"},
                                       Lines{""} + vehicle_choices + Lines{"? 2", ""},
                                       "TYP DOPRAVNEHO PROSTRIEDKU:S 706"},
-                    InvalidChoiceCase{at_straw_combine,
+                    InvalidChoiceCase{"StrawCombineFractionThenNegative",
+                                      at_straw_combine,
                                       {"2.5", "-1", "3"},
                                       Lines{""} + combine_choices + Lines{"? -1", ""} +
                                           combine_choices + Lines{"? 3", ""},
-                                      "TYP OBILNEHO KOMBAJNU:E-516"}));
+                                      "TYP OBILNEHO KOMBAJNU:E-516"}),
+    test_names::by_name);
 
 // A change of the transport table asks combine and vehicle again, right under
 // the answer; a change of the straw table asks only its combine again.
@@ -378,7 +402,17 @@ INSTANTIATE_TEST_SUITE_P(
         ColourCase{at_straw_change, "KOMPLEXU, ZADAJ 1", 11},
         ColourCase{at_step5_pause, "5.ANALYZA MOZNYCH VARIANT STROJOVEJ LINKY", 10},
         ColourCase{at_step5_pause, "POSTUP:", 11},
-        ColourCase{at_composition, "AK VOLIS OK E 512 ZADAJ 1", 11}));
+        ColourCase{at_composition, "AK VOLIS OK E 512 ZADAJ 1", 11}),
+    [](const testing::TestParamInfo<ColourCase>& param_info) {
+      // The stop, then the line's letters and digits (a rule by its length).
+      const ColourCase& c = param_info.param;
+      std::string words;
+      for (const char ch : c.line) {
+        if (std::isalnum(static_cast<unsigned char>(ch)) != 0 && words.size() < 24) words += ch;
+      }
+      if (words.empty()) words = "Rule" + std::to_string(c.line.size());
+      return std::string(stop_names[c.stop]) + "_" + words;
+    });
 
 // ---------------------------------------------------------------- a session
 

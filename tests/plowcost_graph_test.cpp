@@ -13,10 +13,13 @@
 #include "comparison.h"
 #include "display/scripted.h"
 #include "support/screen_checks.h"
+#include "support/test_names.h"
 #include "terminal.h"
 
 namespace plowcost {
 namespace {
+
+using test_names::PrintTo;
 
 using namespace screen_checks;
 
@@ -77,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         // X = 407.539, Y1 = 681.137: the crossing point at (666.0, 223.3),
         // right of the canvas; only the horizontal line shows, up to its edge.
         CrossingCase{"Price950000", "950000", horizontal(223, 100, 639), " 681.137 ", " 407.539 "}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    test_names::by_name);
 
 TEST(CostGraph, TextAtItsRowsAndColumns) {
   const auto display = run_until_waiting(to_graph("500000"));
@@ -205,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, ChangeAfterGraph,
                                          ChangeCase{"Zero", "0", false},
                                          ChangeCase{"Two", "2", false},
                                          ChangeCase{"OneAndAHalf", "1.5", false}),
-                         [](const auto& param_info) { return std::string(param_info.param.name); });
+                         test_names::by_name);
 
 // After the graph and the answer 1 the next screen table prints its eight
 // rows again and draws nothing.

@@ -11,9 +11,12 @@
 #include "comparison.h"
 #include "cost_model.h"
 #include "number_format.h"
+#include "support/test_names.h"
 
 namespace plowcost {
 namespace {
+
+using test_names::PrintTo;
 
 using term::format_number;
 
@@ -31,9 +34,6 @@ struct PriceCase {
   const char* X;
   const char* Y;  // Y1 and Y2 alike
 };
-void PrintTo(const PriceCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class BuiltInSets : public testing::TestWithParam<PriceCase> {};
 
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PriceCase{"C1_200000", 200000, " 50394.88 ", " 73.18758 ", " 1144.834 "},
                     // beyond the 360 of the table, shown all the same
                     PriceCase{"C1_950000", 950000, " 91644.88 ", " 407.539 ", " 681.137 "}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    test_names::by_name);
 
 TEST(BuiltInSets, FixedCostsAreRoundedOnceAfterTheScaling) {
   CostModel c = built_in_with(500000);
@@ -91,9 +91,6 @@ struct TypedCase {
   std::array<Single, 28> typed;
   std::array<const char*, 7> printed;
 };
-void PrintTo(const TypedCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class TypedValues : public testing::TestWithParam<TypedCase> {};
 
@@ -132,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                          71.5f, 57.3f, 204.5f, 42.3f,  113.0f, 350.5f, 1.27f, 0.31f},
                         {" 32093.81 ", " 97540.93 ", " 305.9173 ", " 851.4678 ", "-119.9653 ",
                          " 38.39153 ", " 38.39154 "}}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    test_names::by_name);
 
 // Wr, Nk1 / Wr, Nm1, Nk2 / Wr, Nm2 as the rows print them.
 TEST(BuiltInSets, TableRowsAtFiveHundredThousand) {

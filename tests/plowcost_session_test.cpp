@@ -12,10 +12,13 @@
 #include "comparison.h"
 #include "display/scripted.h"
 #include "support/device_file.h"
+#include "support/test_names.h"
 #include "terminal.h"
 
 namespace plowcost {
 namespace {
+
+using test_names::PrintTo;
 
 using Lines = std::vector<std::string>;
 
@@ -163,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "kolvek ine strojove supravy. To umoznuje robit analy-",
                               "zu vplyvu ktorehokolvek parametra supravy na vysku",
                               "prevadzkovych nakladov.", ""}}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    test_names::by_name);
 
 // Answers other than the offered ones ask again below, with no clear; a
 // price typed in thousands is refused.
@@ -295,7 +298,10 @@ INSTANTIATE_TEST_SUITE_P(
                     PriceCase{"199999", false, 300000}, PriceCase{"950001", false, 300000},
                     PriceCase{"950000.01", true, 950000},  // stored 950000
                     PriceCase{"950000.1", false, 300000},  // 950000.125
-                    PriceCase{"500", false, 300000}, PriceCase{"-500000", false, 300000}));
+                    PriceCase{"500", false, 300000}, PriceCase{"-500000", false, 300000}),
+    [](const testing::TestParamInfo<PriceCase>& param_info) {
+      return test_names::name_of(param_info.param.typed);
+    });
 
 // Value i typed at prompt i, so that the listing shows where each value went.
 constexpr std::array<const char*, 28> numbered_values{
@@ -488,7 +494,7 @@ INSTANTIATE_TEST_SUITE_P(
                    false},
         ChangeCase{"PrinterOne", change_after_printer_table, "1", Screen::ask_c1_price, true},
         ChangeCase{"PrinterTwo", change_after_printer_table, "2", Screen::ask_c1_price, true}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    test_names::by_name);
 
 // The graph question's other answers print a blank line before the change
 // question.
@@ -581,7 +587,7 @@ INSTANTIATE_TEST_SUITE_P(
         // At Y1, dividing by X = 0.
         FaultCase{"SameFixedCostsOnThePrinter", same_fixed_costs, "2", "Division by zero", 23,
                   std::string(60, '*')}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    test_names::by_name);
 
 // U1 / 2 + A1 = 1E20 + 1 needs 67 bits: in the 64 of the extended
 // significand the 1 is lost, K1 = -1E20 cancels the rest, and Nk1 is 0. A

@@ -12,10 +12,13 @@
 
 #include "display/scripted.h"
 #include "support/device_file.h"
+#include "support/test_names.h"
 #include "terminal.h"
 
 namespace term {
 namespace {
+
+using test_names::PrintTo;
 
 using test_device::DeviceFile;
 
@@ -92,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ByteCase{"BackspaceTakesOneOffTheColumn",
                              [](Printer& p) { print_item(p, std::string(79, 'x') + "\bab"); },
                              std::string(79, 'x') + "\bab\r\n"}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    test_names::by_name);
 
 TEST(PrinterDevice, IsOpenedAtTheFirstByte) {
   const std::string missing = testing::TempDir() + "no_such_printer";
@@ -168,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "Device unavailable"},
                     FaultCase{"FullDeviceIsOutOfPaper", [] { return std::string("/dev/full"); },
                               "Out of paper"}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    test_names::by_name);
 
 // The reader goes away after the first line: the run ends with the report
 // instead of dying of SIGPIPE.

@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "display/scripted.h"
+#include "support/test_names.h"
 #include "terminal.h"
 
 namespace term {
 namespace {
+
+using test_names::PrintTo;
 
 // A fresh graphics screen to print on, as a program sees it after start-up.
 class Screen : public testing::Test {
@@ -53,13 +56,17 @@ TEST_P(ItemRule, AnItemThatDoesNotFitStartsANewLine) {
   EXPECT_EQ(model.cursor_row(), c.row_after);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ItemRule,
-    testing::Values(ItemCase{75, "abcdef", 3, 75},   // room 6: fits
-                    ItemCase{76, "abcdefg", 4, 1},   // room 5: next row
-                    ItemCase{74, " 123.5 ", 3, 74},  // a number counts its blanks: 7 in 7
-                    ItemCase{75, " 123.5 ", 4, 1},   // 7 in 6
-                    ItemCase{1, std::string(100, 'z'), 4, 1}));  // longer than a line: wraps
+INSTANTIATE_TEST_SUITE_P(Cases, ItemRule,
+                         testing::Values(ItemCase{75, "abcdef", 3, 75},  // room 6: fits
+                                         ItemCase{76, "abcdefg", 4, 1},  // room 5: next row
+                                         ItemCase{74, " 123.5 ", 3,
+                                                  74},  // a number counts its blanks: 7 in 7
+                                         ItemCase{75, " 123.5 ", 4, 1},  // 7 in 6
+                                         ItemCase{1, std::string(100, 'z'), 4, 1}),
+                         [](const testing::TestParamInfo<ItemCase>& param_info) {
+                           return "At" + std::to_string(param_info.param.column) + "_" +
+                                  std::to_string(param_info.param.item.size()) + "Characters";
+                         });  // longer than a line: wraps
 
 TEST_F(Screen, AnEmptyItemNeverMovesTheCursor) {
   print_item(model, std::string(80, 'x'));
@@ -96,7 +103,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, TabRule,
                                          TabCase{2, 0, 6, 1, 0}, TabCase{1, 85, 5, 5, 4},
                                          TabCase{81, 5, 6, 5, 4},
                                          // Any n below 1 means column 1.
-                                         TabCase{1, std::numeric_limits<int>::min(), 5, 1, 0}));
+                                         TabCase{1, std::numeric_limits<int>::min(), 5, 1, 0}),
+                         [](const testing::TestParamInfo<TabCase>& param_info) {
+                           return "From" + std::to_string(param_info.param.from_col) + "To" +
+                                  test_names::name_of(std::to_string(param_info.param.n));
+                         });
 
 TEST_F(Screen, ALineEndOnRow25ScrollsTheViewAndContinuesOnRow24) {
   model.locate(1, 1);
@@ -216,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, IllegalFunctionCall,
                                          BadArgument{"Col81", [] { locate(1, 81); }},
                                          BadArgument{"Colour16", [] { set_color(16); }},
                                          BadArgument{"ColourNegative", [] { set_color(-1); }}),
-                         [](const auto& param_info) { return std::string(param_info.param.name); });
+                         test_names::by_name);
 
 // Every operation needs the terminal record of a run; called outside one it
 // stops the process with a message that says so, in every build type.
@@ -224,9 +235,6 @@ struct OutsideCase {
   const char* name;
   std::function<void()> call;
 };
-void PrintTo(const OutsideCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class OutsideARunDeathTest : public testing::TestWithParam<OutsideCase> {};
 
@@ -242,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(Operations, OutsideARunDeathTest,
                                          OutsideCase{"PrintOnThePrinter",
                                                      [] { print_text(printer, "x"); }},
                                          OutsideCase{"Screen", [] { screen(); }}),
-                         [](const auto& param_info) { return std::string(param_info.param.name); });
+                         test_names::by_name);
 
 }  // namespace
 }  // namespace term

@@ -4,8 +4,10 @@
 // below name those inputs.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "display/scripted.h"
@@ -41,6 +43,36 @@ enum Stop : std::size_t {
   at_straw_change,
   at_step5_pause,
   at_composition,  // the first question after the walk-through: the combine
+};
+
+// The stops as the enum spells them, without "at_" (for case names).
+inline constexpr std::array<std::string_view, at_composition + 1> stop_names{
+    "title_pause",
+    "page_a",
+    "page_b",
+    "page_c",
+    "page_d",
+    "S",
+    "D",
+    "Km",
+    "step2_confirm",
+    "wd_pause",
+    "Wd",
+    "T07",
+    "K07",
+    "step3_confirm",
+    "table_pause",
+    "text_pause",
+    "step4_combine",
+    "step4_vehicle",
+    "transport_header_pause",
+    "transport_pause",
+    "transport_change",
+    "straw_combine",
+    "straw_pause",
+    "straw_change",
+    "step5_pause",
+    "composition",
 };
 
 // The answers, from the title's pause to the step-5 pause.
