@@ -37,7 +37,7 @@ class Emulator {
   static constexpr int w = 80;
   static constexpr int h = 25;
 
-  std::array<Cell, w * h> grid{};
+  std::array<Cell, static_cast<std::size_t>(w) * h> grid{};
   int row = 1, col = 1, top = 1, bottom = h, fg = -1;
   bool black_bg = false, cursor_visible = true, alternate = false, wrap = true;
   int cursor_shape = 0;

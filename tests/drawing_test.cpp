@@ -37,7 +37,7 @@ Pixels drawn_by(const std::function<void()>& draw) {
     draw();
   });
   EXPECT_EQ(status, 0);
-  const Pixels drawn = drawn_pixels(display.shown());
+  Pixels drawn = drawn_pixels(display.shown());
   for (const auto& [x, y] : drawn) EXPECT_EQ(display.shown().drawn_pixel(x, y), line_color);
   return drawn;
 }

@@ -124,7 +124,7 @@ Rect picture_in(int width, int height) {
   return r;
 }
 
-struct Comparison {
+struct ScreenshotMatch {
   int dx = 0;
   int dy = 0;
   long differing = 0;
@@ -132,11 +132,11 @@ struct Comparison {
   int first_y = -1;
 };
 
-Comparison compare(const Image& shot, const std::vector<std::uint8_t>& canvas,
-                   const term::CursorMark& mark, const Rect& picture, int dx, int dy) {
+ScreenshotMatch compare(const Image& shot, const std::vector<std::uint8_t>& canvas,
+                        const term::CursorMark& mark, const Rect& picture, int dx, int dy) {
   constexpr int cw = term::ScreenModel::canvas_width;
   constexpr int ch = term::ScreenModel::canvas_height;
-  Comparison result{dx, dy};
+  ScreenshotMatch result{dx, dy};
   for (int y = 0; y < ch; ++y) {
     const int sy = picture.y + dy + static_cast<int>((2L * y + 1) * picture.h / (2L * ch));
     for (int x = 0; x < cw; ++x) {
@@ -202,10 +202,10 @@ int main(int argc, char** argv) {
     // The picture where it should be first, then one pixel off.
     constexpr std::array<std::array<int, 2>, 9> offsets = {
         {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}}};
-    Comparison best;
+    ScreenshotMatch best;
     best.differing = -1;
     for (const auto& [dx, dy] : offsets) {
-      const Comparison c = compare(shot, canvas, model.cursor_mark(), picture, dx, dy);
+      const ScreenshotMatch c = compare(shot, canvas, model.cursor_mark(), picture, dx, dy);
       if (best.differing < 0 || c.differing < best.differing) best = c;
     }
     const long lit = lit_outside(shot, picture);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The project's own sources pass the checks of .clang-tidy.
+# The project's own sources, its tests included, pass the checks of .clang-tidy.
 set -euo pipefail
 source_dir=$1 build_dir=$2
-out=$(run-clang-tidy -p "$build_dir" -quiet -j "$(nproc)" "$source_dir/(terminal|obilniny|plowcost|bench)/" 2>&1) || {
+out=$(run-clang-tidy -p "$build_dir" -quiet -j "$(nproc)" "$source_dir/(terminal|obilniny|plowcost|bench|tests|examples|tools)/" 2>&1) || {
   echo "$out" | grep -E 'warning:|error:' -A3 | head -80
   exit 1
 }
