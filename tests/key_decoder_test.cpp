@@ -9,9 +9,8 @@
 namespace term {
 
 void PrintTo(const Key& key, std::ostream* os) {
-  *os << "Key{" << static_cast<int>(key.code);
-  if (key.code == KeyCode::character) *os << ", '" << key.ch << "'";
-  *os << "}";
+  *os << key_code_name(key.code);
+  if (key.code == KeyCode::character) *os << " '" << key.ch << "'";
 }
 
 namespace {

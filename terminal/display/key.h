@@ -1,6 +1,8 @@
 // One key as the line editor sees it, whatever keyboard it came from.
 #pragma once
 
+#include <string_view>
+
 namespace term {
 
 enum class KeyCode {
@@ -24,6 +26,51 @@ enum class KeyCode {
   refused,    // any other control key or non-ASCII byte: a beep
   ignored,    // keys that produce nothing: function keys, Page Up, arrows up/down
 };
+
+// The name of a key code as the enum spells it ("ctrl_left").
+constexpr std::string_view key_code_name(KeyCode code) {
+  switch (code) {
+    case KeyCode::character:
+      return "character";
+    case KeyCode::enter:
+      return "enter";
+    case KeyCode::backspace:
+      return "backspace";
+    case KeyCode::del:
+      return "del";
+    case KeyCode::left:
+      return "left";
+    case KeyCode::right:
+      return "right";
+    case KeyCode::home:
+      return "home";
+    case KeyCode::end:
+      return "end";
+    case KeyCode::ctrl_left:
+      return "ctrl_left";
+    case KeyCode::ctrl_right:
+      return "ctrl_right";
+    case KeyCode::ctrl_end:
+      return "ctrl_end";
+    case KeyCode::escape:
+      return "escape";
+    case KeyCode::tab:
+      return "tab";
+    case KeyCode::insert:
+      return "insert";
+    case KeyCode::ctrl_t:
+      return "ctrl_t";
+    case KeyCode::ctrl_c:
+      return "ctrl_c";
+    case KeyCode::line_feed:
+      return "line_feed";
+    case KeyCode::refused:
+      return "refused";
+    case KeyCode::ignored:
+      return "ignored";
+  }
+  return "?";
+}
 
 struct Key {
   KeyCode code = KeyCode::ignored;
