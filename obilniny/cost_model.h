@@ -1,7 +1,7 @@
 // The cost model of a harvest complex: for n combines of the composition,
-// the grain vehicles and straw sets needed and the costs per hectare. Every
-// step is stored as a float in the order written, its right-hand side
-// evaluated in extended precision, so each value is fixed to the last bit.
+// the grain vehicles and straw sets needed and the costs per hectare. Each
+// step's right-hand side is evaluated in extended precision and stored as a
+// float before a later step uses it, so each value is fixed to the last bit.
 #pragma once
 
 #include <array>

@@ -1,9 +1,9 @@
 // The cost model of the comparison: fixed and variable costs of both sets,
 // the unit costs Nm = Nk / Wr + Nv over the annual output, and the output X
-// at which both sets cost the same. Every step is stored as a float in the
-// order written, its right-hand side evaluated in extended precision; a zero
-// divisor ends the run with "Division by zero" (or "Overflow" for 0 / 0) at
-// the step that divides.
+// at which both sets cost the same. Each step's right-hand side is evaluated
+// in extended precision and stored as a float before a later step uses it; a
+// zero divisor ends the run with "Division by zero" (or "Overflow" for 0 / 0)
+// at the step that divides.
 #pragma once
 
 #include <functional>

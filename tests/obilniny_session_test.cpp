@@ -221,11 +221,12 @@ TEST(PlannerSession, ColoursOfTitleAndTable) {
 TEST(PlannerSession, AHugeDistanceEndsTheRunWithOverflow) {
   const PlannerRun run(walkthrough::keys() + "1\r1\r1\r1E38\r\rx");
   EXPECT_EQ(run.status, 1);
-  const Lines& l = run.lines;
-  ASSERT_GE(l.size(), 3U);
-  EXPECT_EQ(l[l.size() - 1], "Hit any key to return to system");
-  EXPECT_EQ(l[l.size() - 2], "");
-  EXPECT_TRUE(l[l.size() - 3].starts_with("Overflow in cost_model.cpp:")) << l[l.size() - 3];
+  // The report, a blank line and the key request end the transcript.
+  const Lines report = last_lines(run.lines, 3);
+  ASSERT_EQ(report.size(), 3U);
+  EXPECT_TRUE(report[0].starts_with("Overflow in cost_model.cpp:")) << report[0];
+  EXPECT_EQ(report[1], "");
+  EXPECT_EQ(report[2], "Hit any key to return to system");
   EXPECT_EQ(run.display.restores(), 1);
 }
 

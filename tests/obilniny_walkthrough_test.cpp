@@ -225,17 +225,23 @@ TEST_P(TransportTable, HeaderAndRows) {
   const Session s = run_session(answers);
   const std::size_t step4 = index_of(s.lines, "4.URCENIE POCTU PRVKOV V DALSICH CLANKOCH");
   const std::size_t top = index_of(s.lines, c.combine_line, step4);
-  ASSERT_LT(top + 28, s.lines.size());
-  const Lines table(s.lines.begin() + static_cast<std::ptrdiff_t>(top),
-                    s.lines.begin() + static_cast<std::ptrdiff_t>(top + 28));
-  EXPECT_EQ(first_of(8, table),
-            (Lines{c.combine_line, c.vehicle_line, rule48, "POCET        DOPRAVNA VZDIALENOST [km]",
-                   "OK     1   2   3   4   5   6   7   8   9   10", rule48, "STLAC -ENTER-", "?"}));
+  const Lines header{c.combine_line,
+                     c.vehicle_line,
+                     rule48,
+                     "POCET        DOPRAVNA VZDIALENOST [km]",
+                     "OK     1   2   3   4   5   6   7   8   9   10",
+                     rule48,
+                     "STLAC -ENTER-",
+                     "?"};
+  EXPECT_EQ(lines_at(s.lines, top, header.size()), header);
+  // Then a row for each number of combines, and the lines below them.
+  const Lines rows = lines_at(s.lines, top + header.size(), max_combines);
+  ASSERT_EQ(rows.size(), std::size_t{max_combines});
   if (*c.row1) {
-    EXPECT_EQ(table[8], c.row1);
+    EXPECT_EQ(rows.front(), c.row1);
   }
-  EXPECT_EQ(table[22], c.row15);
-  EXPECT_EQ(Lines(table.begin() + 23, table.end()),
+  EXPECT_EQ(rows.back(), c.row15);
+  EXPECT_EQ(lines_at(s.lines, top + header.size() + max_combines, 5),
             (Lines{rule48, "STLAC -ENTER-", "?", "AK CHCES ZMENIT ZLOZENIE ZBEROVO -",
                    "DOPRAVNEHO KOMPLEXU, ZADAJ 1"}));
 }
@@ -254,14 +260,21 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StrawTable, CombineE512) {
   const Session s = run_session(first(at_straw_change));
   const std::size_t intro = index_of(s.lines, "   TABULKA POTREBY SUPRAV NA ZBER SLAMY");
-  const Lines table = after(s.lines, "TYP OBILNEHO KOMBAJNU:E-512", 25, intro);
-  ASSERT_EQ(table.size(), 25U);
-  EXPECT_EQ(first_of(7, table),
-            (Lines{"", rule48, "POCET         TYP SUPRAVY NA ZBER SLAMY",
-                   "OK     K 453  H 4800  H 5700  E 280  MV3-030", rule48, "STLAC -ENTER-", "?"}));
-  EXPECT_EQ(table[7], " 1      1       1       1       1      1");
-  EXPECT_EQ(table[21], " 15     14      5       9       11     9");
-  EXPECT_EQ(Lines(table.begin() + 22, table.end()),
+  const std::size_t top = index_of(s.lines, "TYP OBILNEHO KOMBAJNU:E-512", intro);
+  const Lines header{"TYP OBILNEHO KOMBAJNU:E-512",
+                     "",
+                     rule48,
+                     "POCET         TYP SUPRAVY NA ZBER SLAMY",
+                     "OK     K 453  H 4800  H 5700  E 280  MV3-030",
+                     rule48,
+                     "STLAC -ENTER-",
+                     "?"};
+  EXPECT_EQ(lines_at(s.lines, top, header.size()), header);
+  const Lines rows = lines_at(s.lines, top + header.size(), max_combines);
+  ASSERT_EQ(rows.size(), std::size_t{max_combines});
+  EXPECT_EQ(rows.front(), " 1      1       1       1       1      1");
+  EXPECT_EQ(rows.back(), " 15     14      5       9       11     9");
+  EXPECT_EQ(lines_at(s.lines, top + header.size() + max_combines, 3),
             (Lines{rule48, "AK CHCES ZMENIT ZLOZENIE ZBEROVEHO", "KOMPLEXU, ZADAJ 1"}));
 }
 

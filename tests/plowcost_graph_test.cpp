@@ -226,13 +226,10 @@ TEST(ChangeAfterGraph, NextScreenTablePrintsItsRows) {
       " 360         254.5691     710.8323     114.9041     694.5405",
   };
   const Lines lines = display.transcript();
-  const auto title =
-      std::find(lines.begin(), lines.end(), "TABULKA NAKLADOV PRI C1=    950000 [Sk]");
-  ASSERT_NE(title, lines.end());
-  const auto pause = std::find(title, lines.end(), "stlac -ENTER-");
-  ASSERT_GE(lines.end() - pause, 10);
-  EXPECT_EQ(Lines(pause + 2, pause + 10), rows);
-  EXPECT_EQ(*(pause + 10), "");
+  const std::size_t title = index_of(lines, "TABULKA NAKLADOV PRI C1=    950000 [Sk]");
+  ASSERT_LT(title, lines.size());
+  // The pause's answer, the rows, and the blank line below them.
+  EXPECT_EQ(after(lines, "stlac -ENTER-", rows.size() + 2, title), Lines{"?"} + rows + Lines{""});
   EXPECT_EQ(shown.row_line(24), "?");
   EXPECT_EQ(shown.row_line(23), "AK CHCES GRAFICKY VYSTUP, ZADAJ 1");
   for (const int colour : {green, red, yellow, light_cyan}) {

@@ -12,6 +12,7 @@
 #include "comparison.h"
 #include "display/scripted.h"
 #include "support/device_file.h"
+#include "support/screen_checks.h"
 #include "support/test_names.h"
 #include "terminal.h"
 
@@ -404,7 +405,9 @@ TEST(PrinterTable, TableAndListingReachThePrinter) {
     if (c == '\n') expected += '\r';
     expected += c;
   }
-  ASSERT_EQ(std::count(expected.begin(), expected.end(), '\n'), 28 + 11);
+  constexpr int table_lines = 28;
+  constexpr int listing_lines = 11;
+  ASSERT_EQ(std::count(expected.begin(), expected.end(), '\n'), table_lines + listing_lines);
   EXPECT_EQ(s.printed(), expected);
   const Lines expected_screen{
       "AK CHCES TABULKU NA OBRAZOVKU ZADAJ 1",
@@ -424,11 +427,11 @@ TEST(PrinterTable, WithoutAPrinterTheDeviceIsUnavailable) {
   term::RunSettings settings;
   settings.printer_device = testing::TempDir() + "no-such-folder/lp0";
   EXPECT_EQ(term::run_scripted(display, run_comparison, settings), 1);
-  const Lines lines = display.transcript();
-  ASSERT_GE(lines.size(), 3U);
-  EXPECT_TRUE(lines[lines.size() - 3].starts_with("Device unavailable in cost_table.cpp:"))
-      << lines[lines.size() - 3];
-  EXPECT_EQ(lines.back(), "Hit any key to return to system");
+  // The report, a blank line and the key request end the transcript.
+  const Lines report = screen_checks::last_lines(display.transcript(), 3);
+  ASSERT_EQ(report.size(), 3U);
+  EXPECT_TRUE(report[0].starts_with("Device unavailable in cost_table.cpp:")) << report[0];
+  EXPECT_EQ(report[2], "Hit any key to return to system");
 }
 
 // A screen table, then a printed one: the second adds nothing to the screen

@@ -106,6 +106,11 @@ inline Lines after(const Lines& lines, std::string_view anchor, std::size_t coun
   return lines_at(lines, found + 1, count);
 }
 
+// The last `count` lines (all of them when there are fewer).
+inline Lines last_lines(const Lines& lines, std::size_t count) {
+  return lines_at(lines, lines.size() - std::min(count, lines.size()), count);
+}
+
 inline std::size_t count_of(const Lines& lines, std::string_view text) {
   return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), text));
 }
