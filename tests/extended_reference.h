@@ -6,6 +6,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <compare>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -302,10 +303,10 @@ inline ReferenceRun compare_with_native(std::uint64_t seed, std::uint64_t count)
         name = "<=>";
         const auto order = a <=> b;
         got = {"",
-               static_cast<std::uint64_t>(order < 0    ? 1
-                                          : order > 0  ? 2
-                                          : order == 0 ? 3
-                                                       : 4),
+               static_cast<std::uint64_t>(std::is_lt(order)   ? 1
+                                          : std::is_gt(order) ? 2
+                                          : std::is_eq(order) ? 3
+                                                              : 4),
                0, false};
         want = {"",
                 static_cast<std::uint64_t>(na < nb    ? 1
