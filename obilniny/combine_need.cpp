@@ -11,7 +11,6 @@ namespace obilniny {
 using term::divide;
 using term::Extended;
 using term::floor_of;
-using term::input_text;
 using term::line_end;
 using term::no_line_end;
 using term::print_lines;
@@ -60,10 +59,7 @@ void combine_need_row(Planner& p, const KeyLinkCombine& row) {
 }  // namespace
 
 void combine_need_step(Planner& p) {
-  set_color(10);
-  print_lines({"3.VOLBA KLUCOVEHO CLANKU STROJOVEJ LINKY", "  A VYPOCET JEHO VYKONNOSTI"});
-  heading_rule(40);
-  set_color(11);
+  heading({"3.VOLBA KLUCOVEHO CLANKU STROJOVEJ LINKY", "  A VYPOCET JEHO VYKONNOSTI"});
   print_lines({
       "   ZA KLUCOVY CLANOK LINKY NA ZBER",
       "OBILNIN SA POVAZUJE OBILNY KOMBAJN.",
@@ -83,15 +79,9 @@ void combine_need_step(Planner& p) {
 
   // The Wd typed here replaces the one step 2 computed.
   set_color(11);
-  do {
-    print_lines({"", "VLOZTE DO PAMATI POCITACA UDAJE PRE", "VASU ULOHU:"});
-    ask_number("Wd=?", p.Wd);
-    ask_number("T07=?", p.T07);
-    ask_number("K07=?", p.K07);
-    blank_run(1);
-    print_text("SU UDAJE ZADANE SPRAVNE Y/N", line_end);
-    p.step3_confirm_answer = input_text();
-  } while (answer_is_no(p.step3_confirm_answer));
+  confirmed_entry({"", "VLOZTE DO PAMATI POCITACA UDAJE PRE", "VASU ULOHU:"},
+                  {{"Wd=?", &p.Wd}, {"T07=?", &p.T07}, {"K07=?", &p.K07}},
+                  "SU UDAJE ZADANE SPRAVNE Y/N", p.step3_confirm_answer);
 
   blank_run(10);
   credit_block();

@@ -9,7 +9,6 @@ namespace obilniny {
 
 using term::divide;
 using term::Extended;
-using term::input_text;
 using term::line_end;
 using term::print_lines;
 using term::print_number;
@@ -18,9 +17,7 @@ using term::set_color;
 using term::store;
 
 void daily_output_step(Planner& p) {
-  print_lines({"2.STANOVENIE NUTNEJ DENNEJ VYKONNOSTI", "  STROJOVEJ LINKY"});
-  heading_rule(37);
-  set_color(11);
+  heading({"2.STANOVENIE NUTNEJ DENNEJ VYKONNOSTI", "  STROJOVEJ LINKY"});
   print_lines({
       "   V TOMTO BODE ZOHLADNUJEME NASLEDOVNE",
       "FAKTORY:",
@@ -37,15 +34,9 @@ void daily_output_step(Planner& p) {
   print_text("       Wd=S/(D*Km)       [ha,t/den]", line_end);
 
   set_color(11);
-  do {
-    print_lines({"", "VLOZTE DO PAMATI POCITACA UDAJE PRE", "VASU ULOHU:", ""});
-    ask_number("S=?", p.S);
-    ask_number("D=?", p.D);
-    ask_number("Km=?", p.Km);
-    blank_run(1);
-    print_text("SU UDAJE ZADANE SPRAVNE, Y/N", line_end);
-    p.step2_confirm_answer = input_text();
-  } while (answer_is_no(p.step2_confirm_answer));
+  confirmed_entry({"", "VLOZTE DO PAMATI POCITACA UDAJE PRE", "VASU ULOHU:", ""},
+                  {{"S=?", &p.S}, {"D=?", &p.D}, {"Km=?", &p.Km}}, "SU UDAJE ZADANE SPRAVNE, Y/N",
+                  p.step2_confirm_answer);
 
   p.Wd = store(divide(p.S, Extended{p.Km} * p.D));
   blank_run(2);

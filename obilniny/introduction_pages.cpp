@@ -7,10 +7,7 @@
 
 namespace obilniny {
 
-using term::line_end;
 using term::print_lines;
-using term::print_text;
-using term::set_color;
 
 void introduction_pages(Planner& p) {
   // Page A, in the colour the title leaves.
@@ -43,10 +40,7 @@ void introduction_pages(Planner& p) {
   blank_run(10);
 
   // Page B, step 1 of the method.
-  set_color(10);
-  print_text("1.VYBER VHODNEHO PRACOVNEHO POSTUPU", line_end);
-  heading_rule(35);
-  set_color(11);
+  heading({"1.VYBER VHODNEHO PRACOVNEHO POSTUPU"});
   print_lines({
       "   NASOU ULOHOU BUDE NAVRHNUT STROJOVU",
       "LINKU PRE ZBER HUSTOSIATYCH OBILNIN.",
@@ -83,10 +77,7 @@ void introduction_pages(Planner& p) {
 
   // Page D, the method of composing complexes and the machine variants. The
   // variants are fixed text, numbered as the composition dialogue offers them.
-  set_color(10);
-  print_text("METODIKA ZOSTAVOVANIA KOMPLEXOV:", line_end);
-  heading_rule(32);
-  set_color(11);
+  heading({"METODIKA ZOSTAVOVANIA KOMPLEXOV:"});
   print_lines({
       "  POMOCOU POCITACA MOZEME ZOSTAVOVAT",
       "ZBEROVE KOMPLEXY POZOSTAVAJUCE Z TROCH",
@@ -98,10 +89,7 @@ void introduction_pages(Planner& p) {
       "Z PIATICH TYPOV",
   });
   blank_run(2);
-  set_color(10);
-  print_text("TABULKA VARIANT:", line_end);
-  heading_rule(16);
-  set_color(11);
+  heading({"TABULKA VARIANT:"});
   print_lines({
       "1. E 512  1. P S5T-2  1. K 453",
       "2. E 514  2. S 706    2. H 4800",
@@ -113,7 +101,6 @@ void introduction_pages(Planner& p) {
   enter_pause(p);
 
   blank_run(5);
-  set_color(10);
 }
 
 }  // namespace obilniny

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -82,13 +83,24 @@ void enter_pause(Planner& p);
 void table_rule();
 // The rule under a heading: `count` asterisks printed as one text.
 void heading_rule(int count);
+// A heading of the walk-through: its lines in colour 10, underlined by a rule
+// as long as the first line, then colour 11 for the text below it.
+void heading(std::initializer_list<std::string_view> lines);
 // `count` empty lines.
 void blank_run(int count);
 // The three lines of table_credit, on the walk-through's tables and above
 // the complex table.
 void credit_block();
-// The prompt on a line of its own, then the typed number into `value`.
-void ask_number(std::string_view prompt, Single& value);
+// An entry of the walk-through's data: the lines above it, one number for
+// each prompt (a prompt on a line of its own, the number typed below it), a
+// blank line and the Y/N question; all of it again while the answer is no.
+struct NumberPrompt {
+  std::string_view prompt;
+  Single* value;
+};
+void confirmed_entry(std::initializer_list<std::string_view> above,
+                     std::initializer_list<NumberPrompt> prompts, std::string_view question,
+                     std::string& answer);
 // A Y/N answer means no only when it is exactly "N" or "n".
 bool answer_is_no(std::string_view answer);
 

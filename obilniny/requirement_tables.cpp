@@ -140,10 +140,7 @@ void straw_table(Planner& p) {
 }  // namespace
 
 void requirement_tables(Planner& p) {
-  set_color(10);
-  print_lines({"4.URCENIE POCTU PRVKOV V DALSICH CLANKOCH", "  LINKY"});
-  heading_rule(41);
-  set_color(11);
+  heading({"4.URCENIE POCTU PRVKOV V DALSICH CLANKOCH", "  LINKY"});
   print_lines({
       "   PRE VYPOCET POTREBY DOPRAVNYCH PROS-",
       "TRIEDKOV NA ODVOZ ZRNA NA ZADANU VZDIA-",

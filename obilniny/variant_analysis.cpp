@@ -5,17 +5,11 @@
 
 namespace obilniny {
 
-using term::line_end;
 using term::print_lines;
-using term::print_text;
-using term::set_color;
 
 void variant_analysis(Planner& p) {
   blank_run(16);
-  set_color(10);
-  print_text("5.ANALYZA MOZNYCH VARIANT STROJOVEJ LINKY", line_end);
-  heading_rule(41);
-  set_color(11);
+  heading({"5.ANALYZA MOZNYCH VARIANT STROJOVEJ LINKY"});
   print_lines({
       "   JEDNOTLIVE LINKY POROVNAME NA ZAKLADE",
       "VELKOSTI JEDNOTKOVYCH NAKLADOV NA ICH",

@@ -205,6 +205,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---------------------------------------------------------------- step 4
 
+// A table of step 4 from its top line on: the lines above the rows, a row
+// for each number of combines (the first, unless empty, and the last as
+// given), and the lines below the rows.
+void expect_table(const Lines& lines, std::size_t top, const Lines& above,
+                  const std::string& first_row, const std::string& last_row, const Lines& below) {
+  EXPECT_EQ(lines_at(lines, top, above.size()), above);
+  const Lines rows = lines_at(lines, top + above.size(), max_combines);
+  ASSERT_EQ(rows.size(), std::size_t{max_combines});
+  if (!first_row.empty()) {
+    EXPECT_EQ(rows.front(), first_row);
+  }
+  EXPECT_EQ(rows.back(), last_row);
+  EXPECT_EQ(lines_at(lines, top + above.size() + max_combines, below.size()), below);
+}
+
 struct TransportCase {
   const char* name;
   const char* combine;
@@ -225,25 +240,12 @@ TEST_P(TransportTable, HeaderAndRows) {
   const Session s = run_session(answers);
   const std::size_t step4 = index_of(s.lines, "4.URCENIE POCTU PRVKOV V DALSICH CLANKOCH");
   const std::size_t top = index_of(s.lines, c.combine_line, step4);
-  const Lines header{c.combine_line,
-                     c.vehicle_line,
-                     rule48,
-                     "POCET        DOPRAVNA VZDIALENOST [km]",
-                     "OK     1   2   3   4   5   6   7   8   9   10",
-                     rule48,
-                     "STLAC -ENTER-",
-                     "?"};
-  EXPECT_EQ(lines_at(s.lines, top, header.size()), header);
-  // Then a row for each number of combines, and the lines below them.
-  const Lines rows = lines_at(s.lines, top + header.size(), max_combines);
-  ASSERT_EQ(rows.size(), std::size_t{max_combines});
-  if (*c.row1) {
-    EXPECT_EQ(rows.front(), c.row1);
-  }
-  EXPECT_EQ(rows.back(), c.row15);
-  EXPECT_EQ(lines_at(s.lines, top + header.size() + max_combines, 5),
-            (Lines{rule48, "STLAC -ENTER-", "?", "AK CHCES ZMENIT ZLOZENIE ZBEROVO -",
-                   "DOPRAVNEHO KOMPLEXU, ZADAJ 1"}));
+  expect_table(s.lines, top,
+               {c.combine_line, c.vehicle_line, rule48, "POCET        DOPRAVNA VZDIALENOST [km]",
+                "OK     1   2   3   4   5   6   7   8   9   10", rule48, "STLAC -ENTER-", "?"},
+               c.row1, c.row15,
+               {rule48, "STLAC -ENTER-", "?", "AK CHCES ZMENIT ZLOZENIE ZBEROVO -",
+                "DOPRAVNEHO KOMPLEXU, ZADAJ 1"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -261,21 +263,12 @@ TEST(StrawTable, CombineE512) {
   const Session s = run_session(first(at_straw_change));
   const std::size_t intro = index_of(s.lines, "   TABULKA POTREBY SUPRAV NA ZBER SLAMY");
   const std::size_t top = index_of(s.lines, "TYP OBILNEHO KOMBAJNU:E-512", intro);
-  const Lines header{"TYP OBILNEHO KOMBAJNU:E-512",
-                     "",
-                     rule48,
-                     "POCET         TYP SUPRAVY NA ZBER SLAMY",
-                     "OK     K 453  H 4800  H 5700  E 280  MV3-030",
-                     rule48,
-                     "STLAC -ENTER-",
-                     "?"};
-  EXPECT_EQ(lines_at(s.lines, top, header.size()), header);
-  const Lines rows = lines_at(s.lines, top + header.size(), max_combines);
-  ASSERT_EQ(rows.size(), std::size_t{max_combines});
-  EXPECT_EQ(rows.front(), " 1      1       1       1       1      1");
-  EXPECT_EQ(rows.back(), " 15     14      5       9       11     9");
-  EXPECT_EQ(lines_at(s.lines, top + header.size() + max_combines, 3),
-            (Lines{rule48, "AK CHCES ZMENIT ZLOZENIE ZBEROVEHO", "KOMPLEXU, ZADAJ 1"}));
+  expect_table(
+      s.lines, top,
+      {"TYP OBILNEHO KOMBAJNU:E-512", "", rule48, "POCET         TYP SUPRAVY NA ZBER SLAMY",
+       "OK     K 453  H 4800  H 5700  E 280  MV3-030", rule48, "STLAC -ENTER-", "?"},
+      " 1      1       1       1       1      1", " 15     14      5       9       11     9",
+      {rule48, "AK CHCES ZMENIT ZLOZENIE ZBEROVEHO", "KOMPLEXU, ZADAJ 1"});
 }
 
 // A choice that names no catalogue row asks the same question again after a

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "display/ansi_terminal.h"
 #include "display/key_decoder.h"
 
 namespace {
@@ -52,15 +53,7 @@ class RawMode {
     for (const int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGABRT}) {
       std::signal(sig, restore_and_die);
     }
-    termios raw = saved_;
-    raw.c_iflag &=
-        ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-    raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
-    raw.c_cflag |= CS8;
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
+    const termios raw = term::raw_mode_of(saved_);
     raw_ = ::tcsetattr(fd_, TCSADRAIN, &raw) == 0;
   }
   ~RawMode() {

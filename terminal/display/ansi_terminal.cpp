@@ -278,6 +278,19 @@ ShownCell shown_cell(const ScreenModel& model, int row, int col) {
   return ShownCell{glyph, static_cast<std::uint8_t>(cell.color & 0x0F)};
 }
 
+termios raw_mode_of(const termios& found) {
+  termios raw = found;
+  raw.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  return raw;
+}
+
 AnsiTerminalOptions AnsiTerminalOptions::from_environment() {
   AnsiTerminalOptions options;
   const char* colorterm = std::getenv("COLORTERM");
@@ -306,17 +319,7 @@ AnsiTerminal::AnsiTerminal(int tty_fd, const AnsiTerminalOptions& options)
 
 void AnsiTerminal::start() {
   if (::tcgetattr(fd_, &saved_) != 0) throw_errno("not a terminal");
-  raw_ = saved_;
-  // Raw input: bytes as typed, Ctrl+C and Ctrl+Z as keys, CR not turned into
-  // LF; output exactly as sent.
-  raw_.c_iflag &=
-      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-  raw_.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  raw_.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-  raw_.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
-  raw_.c_cflag |= CS8;
-  raw_.c_cc[VMIN] = 1;
-  raw_.c_cc[VTIME] = 0;
+  raw_ = raw_mode_of(saved_);
 
   int wake[2];
   if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) throw_errno("pipe");

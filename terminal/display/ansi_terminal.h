@@ -43,6 +43,11 @@ struct ShownCell {
 // stays blank when nothing other than colour 0 is drawn there.
 ShownCell shown_cell(const ScreenModel& model, int row, int col);
 
+// The raw mode a terminal is put in, from its settings as found: bytes as
+// typed (Ctrl+C and Ctrl+Z as keys, CR not turned into LF), no echo, output
+// exactly as sent.
+termios raw_mode_of(const termios& found);
+
 struct AnsiTerminalOptions {
   bool truecolor = false;
   // Off for a terminal that is not the process's own (tests on a pty).

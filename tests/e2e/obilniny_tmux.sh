@@ -37,12 +37,6 @@ wait_for "DONE-0"
 expect_terminal_restored "/tmp/e2e-$$-before" "/tmp/e2e-$$-after" "after the end"
 
 # A run ended by SIGTERM at a question restores the terminal as well.
-tmx send-keys -t e2e "clear; $binary; stty -a > /tmp/e2e-$$-after; echo TERM-DONE" Enter
-wait_for "Z O S T A V O V A N I E"
-# Only this pane's program: other tests may run the same binary meanwhile.
-shell_pid=$(tmx display-message -p -t e2e '#{pane_pid}')
-pkill -TERM -P "$shell_pid" -f "^$binary\$" || fail "no process to signal"
-wait_for "TERM-DONE"
-expect_terminal_restored "/tmp/e2e-$$-before" "/tmp/e2e-$$-after" "after SIGTERM"
+expect_restored_after_sigterm "$binary" "Z O S T A V O V A N I E" "/tmp/e2e-$$-before" "/tmp/e2e-$$-after"
 rm -f /tmp/e2e-$$-before /tmp/e2e-$$-after
 echo "obilniny in tmux: ok"

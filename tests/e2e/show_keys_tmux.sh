@@ -37,10 +37,5 @@ wait_for "DONE-0"
 expect_terminal_restored "$before" "$after" "after the end"
 
 # SIGTERM while it waits for a key.
-tmx send-keys -t e2e "clear; $binary; stty -a > $after; echo TERM-DONE" Enter
-wait_for "Ctrl+C twice ends"
-shell_pid=$(tmx display-message -p -t e2e '#{pane_pid}')
-pkill -TERM -P "$shell_pid" -f "^$binary\$" || fail "no process to signal"
-wait_for "TERM-DONE"
-expect_terminal_restored "$before" "$after" "after SIGTERM"
+expect_restored_after_sigterm "$binary" "Ctrl+C twice ends" "$before" "$after"
 echo "show_keys in tmux: ok"

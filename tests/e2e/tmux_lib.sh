@@ -51,3 +51,17 @@ expect_terminal_restored() {
   [ "$(pane_flag cursor_flag)" = 1 ] || fail "cursor hidden $3"
   cmp -s "$1" "$2" || fail "terminal modes changed $3: $(diff "$1" "$2")"
 }
+
+# expect_restored_after_sigterm BINARY READY BEFORE AFTER: runs BINARY in the
+# pane again, sends it SIGTERM once the pane shows READY, and expects the
+# terminal restored as BEFORE has its modes.
+expect_restored_after_sigterm() {
+  tmx send-keys -t e2e "clear; $1; stty -a > $4; echo TERM-DONE" Enter
+  wait_for "$2"
+  # Only this pane's program: other tests may run the same binary meanwhile.
+  local shell_pid
+  shell_pid=$(tmx display-message -p -t e2e '#{pane_pid}')
+  pkill -TERM -P "$shell_pid" -f "^$1\$" || fail "no process to signal"
+  wait_for "TERM-DONE"
+  expect_terminal_restored "$3" "$4" "after SIGTERM"
+}
