@@ -1,7 +1,8 @@
 // The terminal services both programs call: the text screen, the number
 // format, line input, drawing and the printer. They work on one terminal
 // record that lives for the whole run; `run` sets it up with a presentation
-// and ends the run however the program stops.
+// and ends the run however the program stops. Called outside a run, any of
+// them stops the process with a message on standard error.
 //
 // Faults ("Illegal function call", "Overflow", "Division by zero", the
 // printer's faults) and Ctrl+C end the run through the fault report; nothing
@@ -63,10 +64,6 @@ std::string input_text();
 [[noreturn]] void end_program();
 
 // --- hosting ---
-// Every operation above works on the terminal record of the run in progress:
-// called outside `run`, it stops the process with a message on standard
-// error.
-//
 // Runs a program on a presentation: the terminal record is made afresh, the
 // program runs until end_program, a fault, Ctrl+C or the display going away,
 // the fault report is shown where one is due, and the presentation is
