@@ -24,11 +24,6 @@ using test_names::PrintTo;
 using namespace screen_checks;
 using namespace walkthrough;
 
-// The first `count` of some lines.
-Lines first_of(std::size_t count, const Lines& lines) {
-  return Lines(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(count));
-}
-
 struct Session {
   Lines lines;              // the transcript: every line printed
   term::ScreenModel shown;  // the screen as it stood at the last key wait
@@ -332,7 +327,7 @@ TEST(ChangeQuestions, RepeatFromTheirOwnPoints) {
                   slice(at_step5_pause, at_composition));
 
   const std::size_t transport = index_of(s.lines, "DOPRAVNEHO KOMPLEXU, ZADAJ 1");
-  const Lines repeated = combine_choices + Lines{"? 3", ""} + first_of(1, vehicle_choices);
+  const Lines repeated = combine_choices + Lines{"? 3", ""} + Lines{vehicle_choices.front()};
   EXPECT_EQ(after(s.lines, "? 1", 6, transport), repeated);
   EXPECT_EQ(count_of(s.lines, "DOPRAVNEHO KOMPLEXU, ZADAJ 1"), 2U);
   EXPECT_LT(index_of(s.lines, "TYP DOPRAVNEHO PROSTRIEDKU:Z 8011"), s.lines.size());
