@@ -36,6 +36,12 @@ void expect_row(const std::string& line, double n, double vehicles, double sets,
   EXPECT_NEAR(number_at(line, 38), unit, 0.005) << line;
 }
 
+// Lines [from, to) of a run.
+Lines slice(const Lines& l, std::size_t from, std::size_t to) {
+  return {l.begin() + static_cast<std::ptrdiff_t>(from),
+          l.begin() + static_cast<std::ptrdiff_t>(to)};
+}
+
 struct PlannerRun {
   explicit PlannerRun(std::string_view typed) : display(term::keys_for(typed)) {
     status = term::run_scripted(display, run_planner);
@@ -125,19 +131,18 @@ TEST(PlannerSession, FromTitleThroughChangeAndRestartToTheEnd) {
   const Lines distance{"ZADAJ DOPRAVNU VZDIALENOST 1-10 [km]", "? 0",
                        "ZADAJ DOPRAVNU VZDIALENOST 1-10 [km]", "?",
                        "ZADAJ DOPRAVNU VZDIALENOST 1-10 [km]", "? 5"};
-  EXPECT_EQ(Lines(l.begin() + b + 22, l.begin() + b + 28), distance);
+  EXPECT_EQ(slice(l, b + 22, b + 28), distance);
 
   // The table: ten blank lines, the credit block, the machines, the header.
   for (std::size_t i = b + 28; i < b + 38; ++i) EXPECT_EQ(l[i], "") << i;
-  EXPECT_EQ(Lines(l.begin() + b + 38, l.begin() + b + 41),
-            Lines(table_credit.begin(), table_credit.end()));
+  EXPECT_EQ(slice(l, b + 38, b + 41), Lines(table_credit.begin(), table_credit.end()));
   EXPECT_EQ(l[b + 41], "");
   EXPECT_EQ(l[b + 42], "TYP OBILNEHO KOMBAJNU:E-512");
   EXPECT_EQ(l[b + 43], "TYP DOPRAVNEHO PROSTRIEDKU:P S5T-2");
   EXPECT_EQ(l[b + 44], "TYP ZBEROVEJ SUPRAVY SLAMY:K 453");
   EXPECT_EQ(l[b + 45], "PRE VZDIALENOST   J= 5 [km]");
   EXPECT_EQ(l[b + 46], std::string(48, '*'));
-  EXPECT_EQ(Lines(l.begin() + b + 47, l.begin() + b + 52), header);
+  EXPECT_EQ(slice(l, b + 47, b + 52), header);
   EXPECT_EQ(l[b + 52], std::string(48, '*'));
   EXPECT_EQ(l[b + 53], "STLAC -ENTER-");
   EXPECT_EQ(l[b + 54], "?");
