@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "comparison.h"
+#include "display/line_printer.h"
 #include "display/scripted.h"
 #include "terminal.h"
 
@@ -37,9 +38,10 @@ class Session {
     const int fd = mkstemp(pattern.data());
     EXPECT_GE(fd, 0);
     close(fd);
-    settings_.printer_device = pattern;
+    printer_file_ = pattern;
+    settings_.printer_device = term::line_printer(printer_file_);
   }
-  ~Session() { unlink(settings_.printer_device.c_str()); }
+  ~Session() { unlink(printer_file_.c_str()); }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
@@ -53,10 +55,11 @@ class Session {
 
   Lines lines() const { return display_.transcript(); }
   const term::ScreenModel& shown() const { return display_.shown(); }
-  std::string printed() const { return read_file(settings_.printer_device); }
+  std::string printed() const { return read_file(printer_file_); }
 
  private:
   term::ScriptedPresentation display_;
+  std::string printer_file_;
   term::RunSettings settings_;
 };
 
@@ -427,7 +430,7 @@ TEST(PrinterTable, TableAndListingReachThePrinter) {
 TEST(PrinterTable, WithoutAPrinterTheDeviceIsUnavailable) {
   term::ScriptedPresentation display(term::keys_for(past_explanations + "1\r500000\r2\rx"));
   term::RunSettings settings;
-  settings.printer_device = testing::TempDir() + "no-such-folder/lp0";
+  settings.printer_device = term::line_printer(testing::TempDir() + "no-such-folder/lp0");
   EXPECT_EQ(term::run_scripted(display, run_comparison, settings), 1);
   const Lines lines = display.transcript();
   ASSERT_GE(lines.size(), 3U);
