@@ -2,10 +2,10 @@
 # The real obilniny in a real terminal: a table row at its columns, and the
 # terminal as it was found after a normal end and after SIGTERM.
 source "$(dirname "$0")/tmux_lib.sh"
-binary=$1
+program=$(program_command "$1")
 
 start_shell 90 30
-tmx send-keys -t e2e "stty -a > /tmp/e2e-$$-before; $binary; stty -a > /tmp/e2e-$$-after; echo DONE-\$?" Enter
+tmx send-keys -t e2e "stty -a > /tmp/e2e-$$-before; $program; stty -a > /tmp/e2e-$$-after; echo DONE-\$?" Enter
 wait_for "Z O S T A V O V A N I E"
 [ "$(pane_flag alternate_on)" = 1 ] || fail "not on the alternate screen"
 type_line ""
@@ -40,11 +40,9 @@ wait_for "DONE-0"
 cmp -s "/tmp/e2e-$$-before" "/tmp/e2e-$$-after" || fail "terminal modes changed: $(diff /tmp/e2e-$$-before /tmp/e2e-$$-after)"
 
 # A run ended by SIGTERM at a question restores the terminal as well.
-tmx send-keys -t e2e "clear; $binary; stty -a > /tmp/e2e-$$-after; echo TERM-DONE" Enter
+tmx send-keys -t e2e "clear; $program; stty -a > /tmp/e2e-$$-after; echo TERM-DONE" Enter
 wait_for "Z O S T A V O V A N I E"
-# Only this pane's program: other tests may run the same binary meanwhile.
-shell_pid=$(tmx display-message -p -t e2e '#{pane_pid}')
-pkill -TERM -P "$shell_pid" -f "^$binary\$" || fail "no process to signal"
+signal_program TERM "$program" || fail "no process to signal"
 wait_for "TERM-DONE"
 [ "$(pane_flag alternate_on)" = 0 ] || fail "still on the alternate screen after SIGTERM"
 [ "$(pane_flag cursor_flag)" = 1 ] || fail "cursor hidden after SIGTERM"

@@ -1,6 +1,9 @@
 # Helpers for running a real binary inside tmux: a private tmux server, a
 # pane of a given size, keys typed with send-keys, the pane read back with
 # capture-pane.
+#
+# E2E_EMULATOR, where set, is the command a binary of a cross build runs
+# under (for example "qemu-aarch64 -L /usr/aarch64-linux-gnu").
 set -euo pipefail
 
 TMUX_SOCKET="e2e-$$-$RANDOM"
@@ -42,3 +45,17 @@ type_line() {
 }
 
 pane_flag() { tmx display-message -p -t e2e "#{$1}"; }
+
+# program_command BINARY: the shell command that starts BINARY.
+program_command() { echo "${E2E_EMULATOR:+$E2E_EMULATOR }$1"; }
+
+# signal_program SIGNAL COMMAND: sends SIGNAL to the process that the pane's
+# shell started with COMMAND (under an emulator, the emulator's process: the
+# program's command line is in its own). Only this pane's: other tests may
+# run the same binary meanwhile.
+signal_program() {
+  local shell_pid pattern
+  shell_pid=$(tmx display-message -p -t e2e '#{pane_pid}')
+  pattern=$(printf '%s' "$2" | sed 's/[]\\.*^$+?(){}|[]/\\&/g')
+  pkill "-$1" -P "$shell_pid" -f "^$pattern\$"
+}
