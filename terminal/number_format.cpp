@@ -39,7 +39,8 @@ DigitString digit_string(double magnitude) {
       ++digits[static_cast<std::size_t>(i)];
     } else {
       // 9999999 carried out of the first digit: one decade higher.
-      digits = "1" + std::string(kept_digits - 1, '0');
+      digits.assign(kept_digits, '0');
+      digits.front() = '1';
       ++exponent;
     }
   }
@@ -49,40 +50,58 @@ DigitString digit_string(double magnitude) {
   return {digits, exponent - (n - 1)};
 }
 
+// The texts are appended piece by piece to one string: g++ 12 at -O3 raises a
+// false -Wrestrict where a literal is prepended to a temporary string.
 std::string fixed_body(const DigitString& d) {
   const int n = static_cast<int>(d.digits.size());
   const int k = n + d.e;
-  if (d.e >= 0) return d.digits + std::string(static_cast<std::size_t>(d.e), '0');
-  if (k > 0) {
+  std::string body;
+  if (d.e >= 0) {
+    body += d.digits;
+    body.append(static_cast<std::size_t>(d.e), '0');
+  } else if (k > 0) {
     const auto whole = static_cast<std::size_t>(k);
-    return d.digits.substr(0, whole) + "." + d.digits.substr(whole);
+    body.append(d.digits, 0, whole);
+    body += '.';
+    body.append(d.digits, whole);
+  } else {
+    body += '.';
+    body.append(static_cast<std::size_t>(-k), '0');
+    body += d.digits;
   }
-  return "." + std::string(static_cast<std::size_t>(-k), '0') + d.digits;
+  return body;
 }
 
 std::string exponent_body(const DigitString& d) {
   const int n = static_cast<int>(d.digits.size());
   const int x = d.e + n - 1;
-  std::string body = d.digits.substr(0, 1);
-  if (n > 1) body += "." + d.digits.substr(1);
-  std::string power = std::to_string(std::abs(x));
-  if (power.size() < 2) power.insert(0, "0");
-  return body + "E" + (x >= 0 ? "+" : "-") + power;
+  std::string body(1, d.digits.front());
+  if (n > 1) {
+    body += '.';
+    body.append(d.digits, 1);
+  }
+  body += 'E';
+  body += x >= 0 ? '+' : '-';
+  if (std::abs(x) < 10) body += '0';
+  body += std::to_string(std::abs(x));
+  return body;
 }
 
 }  // namespace
 
 std::string format_number(Single value) {
   if (value == 0) return " 0 ";
-  const std::string sign = std::signbit(value) ? "-" : " ";
+  std::string text(1, std::signbit(value) ? '-' : ' ');
   // Runs stop at an arithmetic fault before such a value is shown.
   if (std::isnan(value)) return " NAN ";
-  if (std::isinf(value)) return sign + "INF ";
+  if (std::isinf(value)) return text + "INF ";
 
   const DigitString d = digit_string(std::fabs(static_cast<double>(value)));
   const int n = static_cast<int>(d.digits.size());
   const bool fixed = std::abs(d.e) <= kept_digits && n + d.e <= kept_digits;
-  return sign + (fixed ? fixed_body(d) : exponent_body(d)) + " ";
+  text += fixed ? fixed_body(d) : exponent_body(d);
+  text += ' ';
+  return text;
 }
 
 }  // namespace term

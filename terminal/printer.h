@@ -10,36 +10,45 @@
 //   (the line is closed now, not when the next character comes);
 //   nothing else is ever sent: no form feed, no reset, nothing at the end.
 //
-// The device is opened at the first byte, for writing, and every byte goes
-// out with its own write(2), untranslated. Faults end the run through
-// raise_fault, located at the print statement that set_caller names:
-//   no device, or it cannot be opened            "Device unavailable"
-//   a refused write (broken pipe, no access)     "Device unavailable"
-//   a failed write, by the line printer status:
-//     paper out                                  "Out of paper"
-//     not selected (off line)                    "Device timeout"
-//     error line active                          "Device fault"
-//   a failed write the status does not explain: by errno
-//     ENOSPC "Out of paper", ETIMEDOUT/EAGAIN/EBUSY "Device timeout",
-//     anything else                               "Device I/O error"
-// On a line-printer device the driver is told to report such faults to the
-// write instead of waiting for the printer without end.
+// The bytes go to a PrinterDevice, opened at the first byte; every byte is
+// handed to it on its own, untranslated. What the device reports ends the
+// run through raise_fault, located at the print statement that set_caller
+// names:
+//   unavailable (no device, not opened, write refused)  "Device unavailable"
+//   out of paper                                        "Out of paper"
+//   timeout (off line)                                  "Device timeout"
+//   device fault (error line active)                    "Device fault"
+//   any other failure                                   "Device I/O error"
 #pragma once
 
-#include <string>
+#include <functional>
+#include <memory>
 
 #include "fault.h"
 #include "print_rules.h"
 
 namespace term {
 
+enum class DeviceStatus { ok, unavailable, out_of_paper, timeout, device_fault, io_error };
+
+// Where the printer's bytes go: the host's line printer (display/line_printer.h)
+// or whatever else stands for it.
+class PrinterDevice {
+ public:
+  virtual ~PrinterDevice() = default;
+  // Called once, before the first byte.
+  virtual DeviceStatus open() = 0;
+  // One byte, written through or failed.
+  virtual DeviceStatus write(unsigned char byte) = 0;
+};
+
+// Makes the device of a run at its first printer operation.
+using PrinterDeviceMaker = std::function<std::unique_ptr<PrinterDevice>()>;
+
 class Printer final : public LineTarget {
  public:
-  // `device` is the path to write to; empty means the host's first line
-  // printer: /dev/lp0, else the lowest-numbered /dev/usb/lpN. A path that
-  // does not exist is "Device unavailable", never a file made anew.
-  explicit Printer(std::string device);
-  ~Printer() override;
+  // Without a device every byte is "Device unavailable".
+  explicit Printer(std::unique_ptr<PrinterDevice> device);
   Printer(const Printer&) = delete;
   Printer& operator=(const Printer&) = delete;
 
@@ -49,7 +58,7 @@ class Printer final : public LineTarget {
   void put(char c) override { send(static_cast<unsigned char>(c)); }
   void line_end() override;
 
-  bool is_open() const { return fd_ >= 0; }
+  bool is_open() const { return open_; }
 
   // The print statement now at work: its faults are reported there.
   void set_caller(const Where& where) { caller_ = where; }
@@ -57,12 +66,11 @@ class Printer final : public LineTarget {
  private:
   void send(unsigned char byte);
   void write_byte(unsigned char byte);
-  void open_device();
-  [[noreturn]] void write_failed(int error) const;
+  // Ends the run with the report of a status other than ok.
+  void check(DeviceStatus status) const;
 
-  std::string device_;
-  int fd_ = -1;
-  bool restore_abort_ = false;  // the driver's wait-for-ever mode is to come back at close
+  std::unique_ptr<PrinterDevice> device_;
+  bool open_ = false;
   int column_ = 0;
   bool carriage_return_just_sent_ = false;
   Where caller_;

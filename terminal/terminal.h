@@ -18,6 +18,7 @@
 #include "display/presentation.h"
 #include "fault.h"
 #include "number_format.h"
+#include "printer.h"
 #include "screen_model.h"
 
 namespace term {
@@ -69,9 +70,10 @@ std::string input_text();
 // the fault report is shown where one is due, and the presentation is
 // restored. Returns the process exit status.
 struct RunSettings {
-  // The device that stands for the first parallel printer; empty means the
-  // host's first line-printer device.
-  std::string printer_device;
+  // Makes the device that stands for the first parallel printer, at the
+  // run's first printer operation; without it printing is "Device
+  // unavailable". run_on_host (display/host.h) gives the host's line printer.
+  PrinterDeviceMaker printer_device;
   // Told of every row that scrolls off the top of the screen (the scripted
   // presentation keeps them as the transcript of the run); none when null.
   ScrollObserver* scroll_observer = nullptr;

@@ -212,7 +212,8 @@ TEST_P(AnsiTerminalOnPty, TerminalShowsTheModelThroughScrollsAndChanges) {
        [&] {
          for (int c = 0; c < 16; ++c) {
            model.set_color(c);
-           print_item(model, "C" + std::to_string(c) + " ");
+           // Appended, not "C" + a temporary: g++ 12 at -O3 warns falsely on that.
+           print_item(model, std::string("C").append(std::to_string(c)).append(" "));
          }
          model.line_end();
        }},

@@ -46,9 +46,8 @@ TEST_P(FormatTable, GivesTheText) {
 // Zero, also with the sign bit set, keeps its blank sign position.
 TEST_P(FormatTable, NegatedValueDiffersOnlyInTheSignPosition) {
   const Single value = GetParam().value;
-  const std::string positive = format_number(value);
-  const std::string expected =
-      value == 0 ? positive : std::string(1, value > 0 ? '-' : ' ') + positive.substr(1);
+  std::string expected = format_number(value);
+  if (value != 0) expected.front() = value > 0 ? '-' : ' ';
   EXPECT_EQ(format_number(-value), expected);
 }
 
@@ -110,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Regression, FormatTable,
 // The number a text stands for.
 double read_back(const std::string& text) {
   std::string number = text.substr(1, text.size() - 2);
-  if (number.front() == '.') number.insert(0, "0");
+  if (number.front() == '.') number = "0" + number;
   const double magnitude = std::strtod(number.c_str(), nullptr);
   return text.front() == '-' ? -magnitude : magnitude;
 }

@@ -53,7 +53,9 @@ TEST(UnitCostGraph, TextAtItsRowsAndColumnsDuringThePause) {
                                           49, 53, 57, 62, 66, 70, 74};
   std::vector<std::pair<int, std::string>> labels;
   for (std::size_t i = 0; i < label_columns.size(); ++i)
-    labels.emplace_back(label_columns[i], " " + std::to_string(i + 1) + " ");
+    // Appended, not " " + a temporary: g++ 12 at -O3 warns falsely on that.
+    labels.emplace_back(label_columns[i],
+                        std::string(" ").append(std::to_string(i + 1)).append(" "));
   expected[21] = at(labels);
   expected[22] = at({{1, "STLAC -ENTER-"}, {50, "pocet obilnych kombajnov  n"}});
   expected[23] = "?";

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "comparison.h"
+#include "display/line_printer.h"
 #include "display/scripted.h"
 #include "support/device_file.h"
 #include "support/screen_checks.h"
@@ -32,7 +33,7 @@ using test_device::read_file;
 class Session {
  public:
   explicit Session(const std::string& typed) : display_(term::keys_for(typed)) {
-    settings_.printer_device = printer_.path();
+    settings_.printer_device = term::line_printer(printer_.path());
   }
 
   // To the end of the run.
@@ -50,6 +51,7 @@ class Session {
  private:
   test_device::DeviceFile printer_;
   term::ScriptedPresentation display_;
+  std::string printer_file_;
   term::RunSettings settings_;
 };
 
@@ -425,7 +427,7 @@ TEST(PrinterTable, TableAndListingReachThePrinter) {
 TEST(PrinterTable, WithoutAPrinterTheDeviceIsUnavailable) {
   term::ScriptedPresentation display(term::keys_for(past_explanations + "1\r500000\r2\rx"));
   term::RunSettings settings;
-  settings.printer_device = testing::TempDir() + "no-such-folder/lp0";
+  settings.printer_device = term::line_printer(testing::TempDir() + "no-such-folder/lp0");
   EXPECT_EQ(term::run_scripted(display, run_comparison, settings), 1);
   // The report, a blank line and the key request end the transcript.
   const Lines report = screen_checks::last_lines(display.transcript(), 3);

@@ -1,6 +1,7 @@
 // The printer's bytes: its own column, CR LF after every line, the line
 // closed at once after the 80th character, nothing more; the device opened
-// at the first byte; its faults ending the run through the report.
+// at the first byte; its faults ending the run through the report. The
+// device is the host's line printer on files, pipes and /dev/full.
 #include "printer.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "display/line_printer.h"
 #include "display/scripted.h"
 #include "support/device_file.h"
 #include "support/test_names.h"
@@ -35,7 +37,7 @@ class PrinterBytes : public testing::TestWithParam<ByteCase> {};
 TEST_P(PrinterBytes, AreSentByTheRules) {
   DeviceFile device;
   {
-    Printer p(device.path());
+    Printer p(std::make_unique<LinePrinter>(device.path()));
     GetParam().send(p);
   }
   EXPECT_EQ(device.bytes(), GetParam().expected);
@@ -100,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PrinterDevice, IsOpenedAtTheFirstByte) {
   const std::string missing = testing::TempDir() + "no_such_printer";
   unlink(missing.c_str());
-  Printer p(missing);
+  Printer p(std::make_unique<LinePrinter>(missing));
   // Nothing to send yet: no blanks for a tab to column 1, no empty item.
   tab_to(p, 1);
   print_item(p, "");
@@ -115,7 +117,7 @@ TEST(PrinterDevice, IsOpenedAtTheFirstByte) {
 
 // Prints a line on the screen, then two lines on the printer with
 // `between` in between; returns the lines the run left on the screen.
-std::vector<std::string> print_two_lines(const std::string& device,
+std::vector<std::string> print_two_lines(const PrinterDeviceMaker& device,
                                          const std::function<void()>& between, int& status) {
   RunSettings settings;
   settings.printer_device = device;
@@ -154,7 +156,7 @@ class PrinterFault : public testing::TestWithParam<FaultCase> {};
 TEST_P(PrinterFault, EndsTheRunWithTheReport) {
   int status = 0;
   const auto lines = print_two_lines(
-      GetParam().device(), [] {}, status);
+      line_printer(GetParam().device()), [] {}, status);
   expect_report(lines, status, GetParam().fault);
 }
 
@@ -180,8 +182,56 @@ TEST(PrinterFault, BrokenPipeIsUnavailable) {
   ASSERT_EQ(pipe(ends), 0);
   int status = 0;
   const auto lines = print_two_lines(
-      "/proc/self/fd/" + std::to_string(ends[1]), [&] { close(ends[0]); }, status);
+      line_printer("/proc/self/fd/" + std::to_string(ends[1])), [&] { close(ends[0]); }, status);
   close(ends[1]);
+  expect_report(lines, status, "Device unavailable");
+}
+
+// What a device reports, whatever device it is, names the report.
+class ReportingDevice final : public PrinterDevice {
+ public:
+  ReportingDevice(DeviceStatus at_open, DeviceStatus at_write)
+      : at_open_(at_open), at_write_(at_write) {}
+  DeviceStatus open() override { return at_open_; }
+  DeviceStatus write(unsigned char /*byte*/) override { return at_write_; }
+
+ private:
+  DeviceStatus at_open_;
+  DeviceStatus at_write_;
+};
+
+struct StatusCase {
+  const char* name;
+  DeviceStatus at_open;
+  DeviceStatus at_write;
+  const char* fault;
+};
+
+class DeviceStatusReport : public testing::TestWithParam<StatusCase> {};
+
+TEST_P(DeviceStatusReport, EndsTheRunWithItsFault) {
+  const StatusCase c = GetParam();
+  int status = 0;
+  const auto lines = print_two_lines(
+      [c] { return std::make_unique<ReportingDevice>(c.at_open, c.at_write); }, [] {}, status);
+  expect_report(lines, status, c.fault);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeviceStatusReport,
+    testing::Values(
+        StatusCase{"NotOpened", DeviceStatus::unavailable, DeviceStatus::ok, "Device unavailable"},
+        StatusCase{"Refused", DeviceStatus::ok, DeviceStatus::unavailable, "Device unavailable"},
+        StatusCase{"PaperOut", DeviceStatus::ok, DeviceStatus::out_of_paper, "Out of paper"},
+        StatusCase{"OffLine", DeviceStatus::ok, DeviceStatus::timeout, "Device timeout"},
+        StatusCase{"ErrorLine", DeviceStatus::ok, DeviceStatus::device_fault, "Device fault"},
+        StatusCase{"Other", DeviceStatus::ok, DeviceStatus::io_error, "Device I/O error"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(PrinterFault, NoDeviceInTheSettingsIsUnavailable) {
+  int status = 0;
+  const auto lines = print_two_lines(
+      nullptr, [] {}, status);
   expect_report(lines, status, "Device unavailable");
 }
 

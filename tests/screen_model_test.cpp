@@ -2,6 +2,7 @@
 // tabulation rule, scrolling of rows 1 to 24, and bad arguments.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <string>
@@ -239,6 +240,8 @@ struct OutsideCase {
 class OutsideARunDeathTest : public testing::TestWithParam<OutsideCase> {};
 
 TEST_P(OutsideARunDeathTest, StopsWithAMessage) {
+  if (std::getenv("AGROMACH_EMULATED_RUN") != nullptr)
+    GTEST_SKIP() << "qemu-user hangs where a forked child aborts";
   EXPECT_DEATH(GetParam().call(), "called outside term::run");
 }
 

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "display/ansi_terminal.h"
+#include "display/line_printer.h"
 #if AGROMACH_WINDOW
 #include "display/window.h"
 #endif
@@ -51,7 +52,9 @@ int run_keeping_last_screen(Presentation& display, const std::function<void()>& 
 
 }  // namespace
 
-int run_on_host(const std::function<void()>& program, const RunSettings& settings) {
+int run_on_host(const std::function<void()>& program, const RunSettings& given) {
+  RunSettings settings = given;
+  if (!settings.printer_device) settings.printer_device = line_printer();
 #if AGROMACH_WINDOW
   if (const auto window = WindowPresentation::open(program_invocation_short_name)) {
     return run_keeping_last_screen(*window, program, settings);

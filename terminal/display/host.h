@@ -15,8 +15,10 @@
 namespace term {
 
 // Runs the program with `run` on the window or the terminal presentation and
-// returns the exit status. With neither a window nor a controlling terminal
-// it says so on standard error and returns 1 without running the program.
+// returns the exit status; the printer is the host's first line printer
+// unless the settings name another device. With neither a window nor a
+// controlling terminal it says so on standard error and returns 1 without
+// running the program.
 int run_on_host(const std::function<void()>& program, const RunSettings& settings = {});
 
 }  // namespace term

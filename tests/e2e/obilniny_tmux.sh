@@ -3,10 +3,10 @@
 # terminal as it was found after a normal end and after SIGTERM.
 source "$(dirname "$0")/tmux_lib.sh"
 source "$(dirname "$0")/walkthrough_answers.sh"
-binary=$1
+program=$(program_command "$1")
 
 start_shell 90 30
-tmx send-keys -t e2e "stty -a > /tmp/e2e-$$-before; $binary; stty -a > /tmp/e2e-$$-after; echo DONE-\$?" Enter
+tmx send-keys -t e2e "stty -a > /tmp/e2e-$$-before; $program; stty -a > /tmp/e2e-$$-after; echo DONE-\$?" Enter
 wait_for "Z O S T A V O V A N I E"
 [ "$(pane_flag alternate_on)" = 1 ] || fail "not on the alternate screen"
 for answer in "${walk_through[@]}"; do
@@ -37,6 +37,6 @@ wait_for "DONE-0"
 expect_terminal_restored "/tmp/e2e-$$-before" "/tmp/e2e-$$-after" "after the end"
 
 # A run ended by SIGTERM at a question restores the terminal as well.
-expect_restored_after_sigterm "$binary" "Z O S T A V O V A N I E" "/tmp/e2e-$$-before" "/tmp/e2e-$$-after"
+expect_restored_after_sigterm "$program" "Z O S T A V O V A N I E" "/tmp/e2e-$$-before" "/tmp/e2e-$$-after"
 rm -f /tmp/e2e-$$-before /tmp/e2e-$$-after
 echo "obilniny in tmux: ok"

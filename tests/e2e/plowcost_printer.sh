@@ -4,7 +4,7 @@
 # table and then the value listing on the printer.
 source "$(dirname "$0")/tmux_lib.sh"
 source "$(dirname "$0")/plowcost_steps.sh"
-binary=$1 device=$2 fixture=$3
+program=$(program_command "$1") device=$2 fixture=$3
 expected=$(mktemp)
 trap 'cleanup; rm -f "$expected"' EXIT
 
@@ -14,7 +14,7 @@ awk '{ printf "%s\r\n", $0 }' "$fixture" > "$expected"
 : > "$device"
 
 start_shell 90 30
-tmx send-keys -t e2e "$binary; echo DONE-\$?" Enter
+tmx send-keys -t e2e "$program; echo DONE-\$?" Enter
 plowcost_to_table_question 500000
 type_line 2
 wait_for "AK CHCES MENIT C1 ZADAJ 1,INAK 0"

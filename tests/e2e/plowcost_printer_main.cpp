@@ -3,9 +3,10 @@
 // first parallel printer stands for differs.
 #include "comparison.h"
 #include "display/host.h"
+#include "display/line_printer.h"
 
 int main() {
   term::RunSettings settings;
-  settings.printer_device = PLOWCOST_TEST_PRINTER;
+  settings.printer_device = term::line_printer(PLOWCOST_TEST_PRINTER);
   return term::run_on_host(plowcost::run_comparison, settings);
 }

@@ -4,7 +4,7 @@
 # and a second table, the value listing, and the terminal as it was found.
 source "$(dirname "$0")/tmux_lib.sh"
 source "$(dirname "$0")/plowcost_steps.sh"
-binary=$1
+program=$(program_command "$1")
 before=$(mktemp) after=$(mktemp)
 trap 'cleanup; rm -f "$before" "$after"' EXIT
 
@@ -29,7 +29,7 @@ start_to_first_table() {
 }
 
 start_shell 90 30
-tmx send-keys -t e2e "stty -a > $before; $binary; stty -a > $after; echo DONE-\$?" Enter
+tmx send-keys -t e2e "stty -a > $before; $program; stty -a > $after; echo DONE-\$?" Enter
 wait_for "S T A N O V E N I E   H R A N I C"
 [ "$(pane_flag alternate_on)" = 1 ] || fail "not on the alternate screen"
 start_to_first_table

@@ -3,7 +3,7 @@
 # character, an arrow and a lone Esc, Ctrl+C twice to end, and the terminal
 # as it was found, after that end and after SIGTERM.
 source "$(dirname "$0")/tmux_lib.sh"
-binary=$1
+program=$(program_command "$1")
 before=$(mktemp) after=$(mktemp)
 trap 'cleanup; rm -f "$before" "$after"' EXIT
 
@@ -18,7 +18,7 @@ shows_line() {
 }
 
 start_shell 100 30
-tmx send-keys -t e2e "stty -a > $before; $binary; stty -a > $after; echo DONE-\$?" Enter
+tmx send-keys -t e2e "stty -a > $before; $program; stty -a > $after; echo DONE-\$?" Enter
 wait_for "Ctrl+C twice ends"
 tmx send-keys -t e2e -l a
 shows_line "^61 +a +-> character 'a'$"
@@ -37,5 +37,5 @@ wait_for "DONE-0"
 expect_terminal_restored "$before" "$after" "after the end"
 
 # SIGTERM while it waits for a key.
-expect_restored_after_sigterm "$binary" "Ctrl+C twice ends" "$before" "$after"
+expect_restored_after_sigterm "$program" "Ctrl+C twice ends" "$before" "$after"
 echo "show_keys in tmux: ok"

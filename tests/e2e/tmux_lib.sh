@@ -1,6 +1,9 @@
 # Helpers for running a real binary inside tmux: a private tmux server, a
 # pane of a given size, keys typed with send-keys, the pane read back with
 # capture-pane.
+#
+# E2E_EMULATOR, where set, is the command a binary of a cross build runs
+# under (for example "qemu-aarch64 -L /usr/aarch64-linux-gnu").
 set -euo pipefail
 
 TMUX_SOCKET="e2e-$$-$RANDOM"
@@ -43,6 +46,20 @@ type_line() {
 
 pane_flag() { tmx display-message -p -t e2e "#{$1}"; }
 
+# program_command BINARY: the shell command that starts BINARY.
+program_command() { echo "${E2E_EMULATOR:+$E2E_EMULATOR }$1"; }
+
+# signal_program SIGNAL COMMAND: sends SIGNAL to the process that the pane's
+# shell started with COMMAND (under an emulator, the emulator's process: the
+# program's command line is in its own). Only this pane's: other tests may
+# run the same binary meanwhile.
+signal_program() {
+  local shell_pid pattern
+  shell_pid=$(tmx display-message -p -t e2e '#{pane_pid}')
+  pattern=$(printf '%s' "$2" | sed 's/[]\\.*^$+?(){}|[]/\\&/g')
+  pkill "-$1" -P "$shell_pid" -f "^$pattern\$"
+}
+
 # expect_terminal_restored BEFORE AFTER WHEN: after a run the pane is off the
 # alternate screen with its cursor shown, and the terminal modes saved with
 # stty -a in AFTER are those saved in BEFORE.
@@ -52,16 +69,13 @@ expect_terminal_restored() {
   cmp -s "$1" "$2" || fail "terminal modes changed $3: $(diff "$1" "$2")"
 }
 
-# expect_restored_after_sigterm BINARY READY BEFORE AFTER: runs BINARY in the
-# pane again, sends it SIGTERM once the pane shows READY, and expects the
-# terminal restored as BEFORE has its modes.
+# expect_restored_after_sigterm COMMAND READY BEFORE AFTER: runs COMMAND (see
+# program_command) in the pane again, sends it SIGTERM once the pane shows
+# READY, and expects the terminal restored as BEFORE has its modes.
 expect_restored_after_sigterm() {
   tmx send-keys -t e2e "clear; $1; stty -a > $4; echo TERM-DONE" Enter
   wait_for "$2"
-  # Only this pane's program: other tests may run the same binary meanwhile.
-  local shell_pid
-  shell_pid=$(tmx display-message -p -t e2e '#{pane_pid}')
-  pkill -TERM -P "$shell_pid" -f "^$1\$" || fail "no process to signal"
+  signal_program TERM "$1" || fail "no process to signal"
   wait_for "TERM-DONE"
   expect_terminal_restored "$3" "$4" "after SIGTERM"
 }

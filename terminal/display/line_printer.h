@@ -1,0 +1,48 @@
+// The host's line printer as the printer's device: a character device (or
+// any file that is there) written with write(2), one byte at a time.
+//
+//   no device, or it cannot be opened            unavailable
+//   a refused write (broken pipe, no access)     unavailable
+//   a failed write, by the line printer status:
+//     paper out                                  out of paper
+//     not selected (off line)                    timeout
+//     error line active                          device fault
+//   a failed write the status does not explain: by errno
+//     ENOSPC out of paper, ETIMEDOUT/EAGAIN/EBUSY timeout, anything else
+//     an I/O error
+// On a line-printer device the driver is told to report such faults to the
+// write instead of waiting for the printer without end.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "printer.h"
+
+namespace term {
+
+class LinePrinter final : public PrinterDevice {
+ public:
+  // `path` is the device to write to; empty means the host's first line
+  // printer: /dev/lp0, else the lowest-numbered /dev/usb/lpN. A path that
+  // does not exist is unavailable, never a file made anew.
+  explicit LinePrinter(std::string path);
+  ~LinePrinter() override;
+  LinePrinter(const LinePrinter&) = delete;
+  LinePrinter& operator=(const LinePrinter&) = delete;
+
+  DeviceStatus open() override;
+  DeviceStatus write(unsigned char byte) override;
+
+ private:
+  DeviceStatus write_failed(int error) const;
+
+  std::string path_;
+  int fd_ = -1;
+  bool restore_abort_ = false;  // the driver's wait-for-ever mode is to come back at close
+};
+
+// The maker of a LinePrinter on `path` for RunSettings::printer_device.
+PrinterDeviceMaker line_printer(std::string path = {});
+
+}  // namespace term
