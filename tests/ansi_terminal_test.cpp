@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "fault.h"
+#include "support/key_print.h"
 #include "support/palette.h"
 #include "support/pty.h"
 
@@ -338,6 +339,22 @@ TEST(AnsiTerminal, ReadsKeysUntilTheTerminalGoesAway) {
   } catch (const DisplayClosed& closed) {
     EXPECT_EQ(closed.status, 129);
   }
+}
+
+// Typed while the terminal was still in its own mode, where Enter became a
+// line feed: the keys are the ones pressed. A line feed typed later is one.
+TEST(AnsiTerminal, ReadsKeysTypedBeforeItBeganAsTyped) {
+  Pty pty;
+  pty.type("12\r34");
+  AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{false, false});
+  pty.type("\n5\r");
+  std::vector<Key> keys;
+  for (int i = 0; i < 8; ++i) keys.push_back(terminal.read_key());
+  const std::vector<Key> expected = {Key::character('1'),     Key::character('2'),
+                                     Key::of(KeyCode::enter), Key::character('3'),
+                                     Key::character('4'),     Key::of(KeyCode::line_feed),
+                                     Key::character('5'),     Key::of(KeyCode::enter)};
+  EXPECT_EQ(keys, expected);
 }
 
 TEST(AnsiTerminal, TooSmallTerminalAsksToBeEnlargedThenShowsTheScreen) {

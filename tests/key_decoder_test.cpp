@@ -2,17 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "support/key_print.h"
+
 namespace term {
-
-void PrintTo(const Key& key, std::ostream* os) {
-  *os << key_code_name(key.code);
-  if (key.code == KeyCode::character) *os << " '" << key.ch << "'";
-}
-
 namespace {
 
 using K = KeyCode;

@@ -398,6 +398,12 @@ void AnsiTerminal::start() {
     throw_errno("cannot set the terminal to raw mode");
   }
   if (options_.handle_signals) shared.active = true;
+  // Keys typed before this moment went through the terminal's own mode:
+  // there Enter became a line feed, which the editor would ignore.
+  int waiting = 0;
+  if (::ioctl(fd_, FIONREAD, &waiting) == 0 && waiting > 0 && (saved_.c_iflag & ICRNL) != 0) {
+    typed_before_start_ = static_cast<std::size_t>(waiting);
+  }
 
   enter_screen();
   check_size();
@@ -669,7 +675,14 @@ Key AnsiTerminal::read_key() {
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     // End of file or an I/O error: the terminal has gone away.
     if (got <= 0) throw DisplayClosed{closed_status};
-    for (ssize_t i = 0; i < got; ++i) decoder_.feed(bytes[static_cast<std::size_t>(i)]);
+    for (ssize_t i = 0; i < got; ++i) {
+      unsigned char byte = bytes[static_cast<std::size_t>(i)];
+      if (typed_before_start_ > 0) {
+        --typed_before_start_;
+        if (byte == '\n') byte = '\r';
+      }
+      decoder_.feed(byte);
+    }
   }
 }
 
