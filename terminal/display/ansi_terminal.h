@@ -14,10 +14,10 @@
 // process (which restore and then die of the signal as they would have),
 // run on a stack of their own so that a stack overflow restores too.
 // Keys typed before the presentation began are read as the user meant
-// them. SIGTSTP restores before the stop and SIGCONT comes back to the screen; a
-// stop the kernel discards (a shell without job control) comes back at
-// once. SIGWINCH repaints. A terminal smaller than 80 x 25 shows a request
-// to enlarge it instead of the screen.
+// them. SIGTSTP restores before the stop and SIGCONT comes back to the
+// screen; a stop the kernel discards (a shell without job control) comes
+// back at once. SIGWINCH repaints. A terminal smaller than 80 x 25 shows a
+// request to enlarge it instead of the screen.
 #pragma once
 
 #include <termios.h>
