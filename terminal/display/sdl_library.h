@@ -27,6 +27,7 @@ namespace term::sdl {
   X(PauseAudioDevice)             \
   X(PollEvent)                    \
   X(QueueAudio)                   \
+  X(Quit)                         \
   X(QuitSubSystem)                \
   X(RenderClear)                  \
   X(RenderCopy)                   \

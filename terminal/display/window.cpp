@@ -211,12 +211,9 @@ void WindowPresentation::State::close() {
   texture = nullptr;
   renderer = nullptr;
   window = nullptr;
-  // The video subsystem stays up: closing its display connection waits for
-  // the server's answer to every request made so far, and an error the
-  // server reports for the window just destroyed (seen after a close request
-  // under a bare X server) would make the display library end the process
-  // with its own status. The connection goes with the process, which ends
-  // right after the display is restored.
+  // SDL shut down whole: its display connection, its event thread and the
+  // D-Bus connections its video start-up opened.
+  sdl::api().Quit();
 }
 
 bool WindowPresentation::State::make_texture() {
