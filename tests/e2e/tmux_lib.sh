@@ -49,15 +49,16 @@ pane_flag() { tmx display-message -p -t e2e "#{$1}"; }
 # program_command BINARY: the shell command that starts BINARY.
 program_command() { echo "${E2E_EMULATOR:+$E2E_EMULATOR }$1"; }
 
-# signal_program SIGNAL COMMAND: sends SIGNAL to the process that the pane's
-# shell started with COMMAND (under an emulator, the emulator's process: the
-# program's command line is in its own). Only this pane's: other tests may
-# run the same binary meanwhile.
+# signal_program SIGNAL COMMAND: sends SIGNAL to the process of the pane
+# that runs COMMAND (under an emulator, the emulator's process: the
+# program's command line is in its own), however far below the pane's shell.
+# Only this pane's (the session its shell leads): other tests may run the
+# same binary meanwhile.
 signal_program() {
   local shell_pid pattern
   shell_pid=$(tmx display-message -p -t e2e '#{pane_pid}')
   pattern=$(printf '%s' "$2" | sed 's/[]\\.*^$+?(){}|[]/\\&/g')
-  pkill "-$1" -P "$shell_pid" -f "^$pattern\$"
+  pkill "-$1" -s "$shell_pid" -f "^$pattern\$"
 }
 
 # expect_terminal_restored BEFORE AFTER WHEN: after a run the pane is off the
@@ -73,7 +74,9 @@ expect_terminal_restored() {
 # program_command) in the pane again, sends it SIGTERM once the pane shows
 # READY, and expects the terminal restored as BEFORE has its modes.
 expect_restored_after_sigterm() {
-  tmx send-keys -t e2e "clear; $1; stty -a > $4; echo TERM-DONE" Enter
+  # The mark is quoted on the command line, which shows once the program has
+  # left the alternate screen: only the echo's own line is the end.
+  tmx send-keys -t e2e "clear; $1; stty -a > $4; echo TERM-'DONE'" Enter
   wait_for "$2"
   signal_program TERM "$1" || fail "no process to signal"
   wait_for "TERM-DONE"
