@@ -12,90 +12,22 @@
 source "$(dirname "$0")/tmux_lib.sh"
 source "$(dirname "$0")/plowcost_steps.sh"
 program=$(program_command "$1")
-work=$(mktemp -d)
-trap 'cleanup; rm -rf "$work"' EXIT
-
-# The rest of a run from the question where the table goes: a screen table,
-# no graph, no new C1, and the end with the value listing.
-plowcost_table_to_end() {
-  type_line 1
-  wait_for "stlac -ENTER-"
-  type_line ""
-  wait_for "AK CHCES GRAFICKY VYSTUP, ZADAJ 1"
-  type_line 2
-  wait_for "AK CHCES MENIT C1 ZADAJ 1,INAK 0"
-  type_line 0
-}
-plowcost_to_end() {
-  plowcost_to_table_question 500000
-  plowcost_table_to_end
-}
-
-# start CASE COMMAND [no-job-control]: a fresh pane where a shell script
-# saves the terminal's modes, runs COMMAND (which holds no single quote),
-# saves the modes again and shows END- and the status. The script is
-# started from an interactive shell with job control, which the script
-# keeps from acting on the program's stops and signals; with no-job-control
-# the script is the pane's only shell, and nothing could continue a stopped
-# program.
-start() {
-  case_name=$1
-  local script="stty -g > $work/before; $2; s=\$?; stty -g > $work/after; echo END-\$s"
-  # A server of its own: a new one on the socket of a server that is still
-  # going away may find it gone under it.
-  cleanup
-  TMUX_SOCKET="e2e-$$-$RANDOM-${case_name//[^A-Za-z0-9]/}"
-  rm -f "$work/before" "$work/after" "$work/err"
-  if [ "${3:-}" = no-job-control ]; then
-    tmx new-session -d -s e2e -x 90 -y 30 \
-      "env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=/tmp sh -c '$script; sleep 600'"
-    tmx set-option -t e2e -g status off >/dev/null
-  else
-    start_shell 90 30
-    tmx send-keys -t e2e "sh -c '$script'" Enter
-  fi
-}
-
-# The colours in force when the shell wrote END-: only resets since the
-# command line (the pane's own screen holds nothing of the program's).
-colours_reset() {
-  tmx capture-pane -e -p -t e2e | awk '{ print } /^END-[0-9]+$/ { exit }' |
-    grep -o $'\e\[[0-9;]*m' | grep -qvxE $'\e\\[(0|39|49|39;49)?m' && return 1
-  return 0
-}
-
-# ended STATUS: the run ended with STATUS and left the terminal as found.
-ended() {
-  local got="" i
-  # The line the script writes, not the command line that shows it.
-  for ((i = 0; i < 200; i++)); do
-    got=$(pane | grep -oxE 'END-[0-9]+' || true)
-    [ -z "$got" ] || break
-    sleep 0.05
-  done
-  [ -n "$got" ] || fail "$case_name: the run did not end"
-  [ "$got" = "END-$1" ] || fail "$case_name: ended with ${got#END-}, not $1"
-  expect_terminal_restored "$work/before" "$work/after" "($case_name)"
-  colours_reset || fail "$case_name: colours not reset: $(tmx capture-pane -e -p -t e2e | cat -v)"
-  echo "ok: $case_name"
-}
-
-# The pane's terminal, as the program left it while the shell cannot look.
-modes_now() { stty -g < "$(pane_flag pane_tty)"; }
+run_dir=$(mktemp -d)
+trap 'cleanup; rm -rf "$run_dir"' EXIT
 
 # Signals sent to the process at a question: the status of death by that
 # signal.
 for entry in TERM:143 HUP:129 INT:130 QUIT:131 SEGV:139 ABRT:134 USR1:138 ALRM:142 PIPE:141; do
   sig=${entry%%:*}
-  start "SIG$sig at a question" "$program"
+  start_run "SIG$sig at a question" "$program"
   wait_for "S T A N O V E N I E   H R A N I C"
   signal_program "$sig" "$program" || fail "no process to signal"
-  ended "${entry#*:}"
+  run_ended "${entry#*:}"
 done
 
 # A stop gives the terminal back until the program is continued; then it is
 # on its screen again, where the run goes on to its end.
-start "SIGTSTP, then SIGCONT" "$program"
+start_run "SIGTSTP, then SIGCONT" "$program"
 wait_for "S T A N O V E N I E   H R A N I C"
 signal_program TSTP "$program" || fail "no process to stop"
 for ((i = 0; i < 100; i++)); do
@@ -104,16 +36,16 @@ for ((i = 0; i < 100; i++)); do
 done
 [ "$(pane_flag alternate_on)" = 0 ] || fail "$case_name: still on the alternate screen when stopped"
 [ "$(pane_flag cursor_flag)" = 1 ] || fail "$case_name: cursor hidden when stopped"
-[ "$(modes_now)" = "$(cat "$work/before")" ] || fail "$case_name: modes not restored when stopped"
+[ "$(modes_now)" = "$(cat "$run_dir/before")" ] || fail "$case_name: modes not restored when stopped"
 signal_program CONT "$program" || fail "no process to continue"
 wait_for "S T A N O V E N I E   H R A N I C"
 [ "$(pane_flag alternate_on)" = 1 ] || fail "$case_name: not back on the alternate screen"
 plowcost_to_end
-ended 0
+run_ended 0
 
 # Without job control the kernel discards the stop: the program stays on its
 # screen in its own mode, and the answers still work.
-start "SIGTSTP without job control" "$program" no-job-control
+start_run "SIGTSTP without job control" "$program" no-job-control
 wait_for "S T A N O V E N I E   H R A N I C"
 raw=$(modes_now)
 signal_program TSTP "$program" || fail "no process to stop"
@@ -121,11 +53,11 @@ sleep 0.5
 [ "$(pane_flag alternate_on)" = 1 ] || fail "$case_name: left its screen"
 [ "$(modes_now)" = "$raw" ] || fail "$case_name: not in raw mode after the stop"
 plowcost_to_end
-ended 0
+run_ended 0
 
 # Resized to 20 x 5 and back in the middle of an answer: the request to
 # enlarge the terminal, then the screen with the line as far as typed.
-start "resized to 20 x 5 and back mid-answer" "$program"
+start_run "resized to 20 x 5 and back mid-answer" "$program"
 wait_for "S T A N O V E N I E   H R A N I C"
 type_line ""
 wait_for "Ak vyjadrime priebeh"
@@ -145,10 +77,10 @@ type_line 00
 wait_for "AK CHCES TABULKU NA OBRAZOVKU ZADAJ 1"
 plowcost_table_to_end
 wait_for "SURADNICA VYKONNOSTI                 X= 206.9281 [ha]"
-ended 0
+run_ended 0
 
 # A hundred resizes in a row, too small and large enough by turns.
-start "100 resizes in a row" "$program"
+start_run "100 resizes in a row" "$program"
 wait_for "S T A N O V E N I E   H R A N I C"
 for ((i = 0; i < 50; i++)); do
   tmx resize-window -t e2e -x 20 -y 5
@@ -157,32 +89,32 @@ done
 tmx resize-window -t e2e -x 90 -y 30
 wait_for "S T A N O V E N I E   H R A N I C"
 plowcost_to_end
-ended 0
+run_ended 0
 
 # Standard input that is no terminal: the program reads the keyboard from
 # its controlling terminal all the same.
-start "standard input not a terminal" "$program < /dev/null"
+start_run "standard input not a terminal" "$program < /dev/null"
 plowcost_to_end
-ended 0
+run_ended 0
 
 # No TERM at all: the terminal is taken to be the usual kind.
-start "TERM unset" "env -u TERM $program"
+start_run "TERM unset" "env -u TERM $program"
 plowcost_to_end
-ended 0
+run_ended 0
 
 # Refused before the terminal is touched, with a message.
-start "no controlling terminal" "setsid -w $program < /dev/null 2> $work/err"
-ended 1
-grep -q "needs a terminal" "$work/err" || fail "$case_name: no message: $(cat "$work/err")"
+start_run "no controlling terminal" "setsid -w $program < /dev/null 2> $run_dir/err"
+run_ended 1
+grep -q "needs a terminal" "$run_dir/err" || fail "$case_name: no message: $(cat "$run_dir/err")"
 
-start "TERM=dumb" "TERM=dumb $program 2> $work/err"
-ended 1
-grep -q "TERM=dumb" "$work/err" || fail "$case_name: no message: $(cat "$work/err")"
+start_run "TERM=dumb" "TERM=dumb $program 2> $run_dir/err"
+run_ended 1
+grep -q "TERM=dumb" "$run_dir/err" || fail "$case_name: no message: $(cat "$run_dir/err")"
 
 # The last screen written to a standard output that takes nothing.
-start "standard output full" "$program > /dev/full 2> $work/err"
+start_run "standard output full" "$program > /dev/full 2> $run_dir/err"
 plowcost_to_end
-ended 1
-grep -q "could not be written" "$work/err" || fail "$case_name: no message: $(cat "$work/err")"
+run_ended 1
+grep -q "could not be written" "$run_dir/err" || fail "$case_name: no message: $(cat "$run_dir/err")"
 
 echo "run endings: ok"

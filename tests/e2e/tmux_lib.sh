@@ -82,3 +82,60 @@ expect_restored_after_sigterm() {
   wait_for "TERM-DONE"
   expect_terminal_restored "$3" "$4" "after SIGTERM"
 }
+
+# --- one run per pane, with its exit status ---
+#
+# start_run CASE COMMAND [no-job-control]: a fresh pane where a shell script
+# saves the terminal's modes, runs COMMAND (which holds no single quote),
+# saves the modes again and shows END- and the status. The script is
+# started from an interactive shell with job control, which the script
+# keeps from acting on the program's stops and signals; with no-job-control
+# the script is the pane's only shell, and nothing could continue a stopped
+# program. The files of the run are in $run_dir, which the caller removes.
+start_run() {
+  case_name=$1
+  : "${run_dir:=$(mktemp -d)}"
+  local script="stty -g > $run_dir/before; $2; s=\$?; stty -g > $run_dir/after; echo END-\$s"
+  # A server of its own: a new one on the socket of a server that is still
+  # going away may find it gone under it.
+  cleanup
+  TMUX_SOCKET="e2e-$$-$RANDOM-${case_name//[^A-Za-z0-9]/}"
+  rm -f "$run_dir/before" "$run_dir/after" "$run_dir/err"
+  if [ "${3:-}" = no-job-control ]; then
+    tmx new-session -d -s e2e -x 90 -y 30 \
+      "env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=/tmp sh -c '$script; sleep 600'"
+    tmx set-option -t e2e -g status off >/dev/null
+  else
+    start_shell 90 30
+    tmx send-keys -t e2e "sh -c '$script'" Enter
+  fi
+}
+
+# The colours in force when the script wrote END-: only resets since the
+# command line (the pane's own screen holds nothing of the program's).
+colours_reset() {
+  tmx capture-pane -e -p -t e2e | awk '{ print } /^END-[0-9]+$/ { exit }' |
+    grep -o $'\e\[[0-9;]*m' | grep -qvxE $'\e\\[(0|39|49|39;49)?m' && return 1
+  return 0
+}
+
+# run_ended STATUS: the run ended with STATUS and left the terminal as found:
+# the same modes, off the alternate screen, the cursor shown, the colours
+# reset.
+run_ended() {
+  local got="" i
+  # The line the script writes, not the command line that shows it.
+  for ((i = 0; i < 200; i++)); do
+    got=$(pane | grep -oxE 'END-[0-9]+' || true)
+    [ -z "$got" ] || break
+    sleep 0.05
+  done
+  [ -n "$got" ] || fail "$case_name: the run did not end"
+  [ "$got" = "END-$1" ] || fail "$case_name: ended with ${got#END-}, not $1"
+  expect_terminal_restored "$run_dir/before" "$run_dir/after" "($case_name)"
+  colours_reset || fail "$case_name: colours not reset: $(tmx capture-pane -e -p -t e2e | cat -v)"
+  echo "ok: $case_name"
+}
+
+# The pane's terminal modes now, while its shell cannot look.
+modes_now() { stty -g < "$(pane_flag pane_tty)"; }
