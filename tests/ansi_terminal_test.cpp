@@ -348,8 +348,8 @@ TEST(AnsiTerminal, ReadsKeysTypedBeforeItBeganAsTyped) {
   pty.type("12\r34");
   AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{false, false});
   pty.type("\n5\r");
-  std::vector<Key> keys;
-  for (int i = 0; i < 8; ++i) keys.push_back(terminal.read_key());
+  std::vector<Key> keys(8);
+  for (Key& key : keys) key = terminal.read_key();
   const std::vector<Key> expected = {Key::character('1'),     Key::character('2'),
                                      Key::of(KeyCode::enter), Key::character('3'),
                                      Key::character('4'),     Key::of(KeyCode::line_feed),

@@ -161,7 +161,7 @@ struct PreviousActions {
 PreviousActions previous;
 
 // The handlers' own stack: big enough for a write and a tcsetattr.
-constexpr std::size_t handler_stack_size = 64 * 1024;
+constexpr std::size_t handler_stack_size = std::size_t{64} * 1024;
 alignas(std::max_align_t) std::array<unsigned char, handler_stack_size> handler_stack;
 
 sigset_t handled_set() {

@@ -78,6 +78,7 @@ std::vector<std::string> usb_line_printers(const std::filesystem::path& folder) 
   }
   std::sort(usb.begin(), usb.end());
   std::vector<std::string> paths;
+  paths.reserve(usb.size());
   for (auto& [number, path] : usb) paths.push_back(std::move(path));
   return paths;
 }
