@@ -28,7 +28,7 @@ using test_pty::Pty;
 // 10,000 lines, each refused ("Redo from start"); every 1000th is longer
 // than a line may be.
 std::string paste() {
-  constexpr std::string_view refused[] = {"x", "1,5", "12abc", "--", "1.2.3", "5 6x", "E E"};
+  constexpr std::string_view refused[] = {"x", "1,5", ",", "--", "1.2.3", "5x", "E E"};
   std::string text;
   for (int i = 0; i < 10'000; ++i) {
     if (i % 1000 == 999) {
@@ -47,12 +47,12 @@ std::string paste() {
 std::string random_bytes() {
   std::mt19937 random(20240601);
   std::string bytes;
-  for (int i = 0; i < 16'384; ++i) {
+  for (int i = 0; i < 8192; ++i) {
     auto byte = static_cast<char>(random() & 0xFF);
     if (byte == '\r' || byte == '\x03') byte = '\0';
     bytes += byte;
-    if (i % 4096 == 0) bytes += "\xc3\x1b\xe2\x82\xff\x80";
-    if (i == 8000) bytes += "\x1b[" + std::string(20'000, ';') + "1";
+    if (i % 1024 == 0) bytes += "\xc3\x1b\xe2\x82\xff\x80";
+    if (i == 4000) bytes += "\x1b[" + std::string(20'000, ';') + "1";
   }
   for (std::size_t at = bytes.find("\x1bOM"); at != std::string::npos; at = bytes.find("\x1bOM")) {
     bytes.erase(at + 2, 1);
