@@ -19,6 +19,21 @@ void print_report_line(std::string_view text) {
   for (const char c : text) record().screen.put(c);
 }
 
+std::string report_text(const Fault& fault) {
+  return std::string(fault.what()) + " in " + fault.locator();
+}
+
+// A run stopped by a fault or Ctrl+C still closes its printer; what that
+// fails with is one more report line.
+void report_printer_close() {
+  try {
+    close_printer();
+  } catch (const Fault& fault) {
+    print_report_line(report_text(fault));
+    record().screen.line_end();
+  }
+}
+
 // The end of a run stopped by a fault or Ctrl+C: the key wait that lets the
 // user read the report before the display goes back.
 void final_key_wait() {
@@ -119,20 +134,30 @@ int run(Presentation& display, const std::function<void()>& program, const RunSe
       program();
     } catch (const ProgramEnd&) {
     }
+    close_printer();
     display.present(record().screen);
     return 0;
   } catch (const DisplayClosed& closed) {
+    // Nobody is left to read a report: a printer that fails now only makes
+    // the run end as a failure.
+    try {
+      close_printer();
+    } catch (const Fault&) {
+      return 1;
+    }
     return closed.status;
   } catch (const Break&) {
     // "*Break*" already stands right after the edited text.
     auto& s = record().screen;
     s.line_end();
+    report_printer_close();
     print_report_line("Hit any key to return to system");
   } catch (const Fault& fault) {
     auto& s = record().screen;
     s.line_end();
-    print_report_line(std::string(fault.what()) + " in " + fault.locator());
+    print_report_line(report_text(fault));
     s.line_end();
+    report_printer_close();
     s.line_end();
     print_report_line("Hit any key to return to system");
   }

@@ -18,6 +18,10 @@ struct TerminalRecord {
 
 TerminalRecord& record();
 
+// Closes the run's printer if it was opened; a fault of the device is
+// raised as a Fault at the last print statement.
+void close_printer();
+
 // Shows the model and waits for one key.
 Key wait_key();
 

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <variant>
 
 #include "display/ansi_terminal.h"
 #include "display/line_printer.h"
@@ -15,6 +17,9 @@
 namespace term {
 
 namespace {
+
+// A command line that cannot be followed, as GNU programs have it.
+constexpr int usage_status = 2;
 
 // The rows of a screen without their trailing blanks, up to its last row
 // that holds anything.
@@ -52,14 +57,55 @@ int run_keeping_last_screen(Presentation& display, const std::function<void()>& 
 
 }  // namespace
 
-int run_on_host(const std::function<void()>& program, const RunSettings& given) {
+int start_program(int argc, char* argv[], const ProgramInfo& info,
+                  const std::function<void()>& program) {
+  const CommandLine line = parse_command_line(argc, argv, info.printer_destination != nullptr);
+  const char* const name = program_invocation_short_name;
+  RunSettings settings;
+  std::string error = line.error;
+  if (line.action == CommandLine::Action::run && line.printer) {
+    auto destination = info.printer_destination(*line.printer);
+    if (auto* maker = std::get_if<PrinterDeviceMaker>(&destination)) {
+      settings.printer_device = std::move(*maker);
+    } else {
+      error = std::get<std::string>(destination);
+    }
+  }
+  if (!error.empty()) {
+    std::cerr << name << ": " << error << "\nTry '" << name << " --help' for more information.\n";
+    return usage_status;
+  }
+  switch (line.action) {
+    case CommandLine::Action::help:
+      std::cout << info.usage << std::flush;
+      return 0;
+    case CommandLine::Action::version:
+      std::cout << name << " (agromach) " << AGROMACH_VERSION << "\n" << std::flush;
+      return 0;
+    default:
+      return run_on_host(program, settings, line.presentation);
+  }
+}
+
+int run_on_host(const std::function<void()>& program, const RunSettings& given,
+                PresentationChoice choice) {
   RunSettings settings = given;
   if (!settings.printer_device) settings.printer_device = line_printer();
+  if (choice != PresentationChoice::terminal) {
 #if AGROMACH_WINDOW
-  if (const auto window = WindowPresentation::open(program_invocation_short_name)) {
-    return run_keeping_last_screen(*window, program, settings);
-  }
+    if (const auto window = WindowPresentation::open(program_invocation_short_name)) {
+      return run_keeping_last_screen(*window, program, settings);
+    }
+    constexpr const char* no_window =
+        "no window could be opened: DISPLAY and WAYLAND_DISPLAY name no desktop that takes one";
+#else
+    constexpr const char* no_window = "this build has no window presentation";
 #endif
+    if (choice == PresentationChoice::window) {
+      std::cerr << program_invocation_short_name << ": --window: " << no_window << "\n";
+      return usage_status;
+    }
+  }
   std::unique_ptr<AnsiTerminal> terminal;
   try {
     terminal = std::make_unique<AnsiTerminal>();

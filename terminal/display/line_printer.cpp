@@ -39,7 +39,8 @@ std::vector<std::string> host_line_printers() {
 
 }  // namespace
 
-LinePrinter::LinePrinter(std::string path) : path_(std::move(path)) {}
+LinePrinter::LinePrinter(std::string path, MissingPath missing)
+    : path_(std::move(path)), missing_(missing) {}
 
 LinePrinter::~LinePrinter() {
   if (fd_ < 0) return;
@@ -51,7 +52,8 @@ DeviceStatus LinePrinter::open() {
   const std::vector<std::string> paths =
       path_.empty() ? host_line_printers() : std::vector<std::string>{path_};
   for (const auto& path : paths) {
-    fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC);
+    const int create = missing_ == MissingPath::new_file ? O_CREAT : 0;
+    fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | create, 0644);
     if (fd_ >= 0) break;
   }
   if (fd_ < 0) return DeviceStatus::unavailable;
@@ -120,8 +122,8 @@ DeviceStatus LinePrinter::write_failed(int error) const {
   }
 }
 
-PrinterDeviceMaker line_printer(std::string path) {
-  return [path = std::move(path)] { return std::make_unique<LinePrinter>(path); };
+PrinterDeviceMaker line_printer(std::string path, MissingPath missing) {
+  return [path = std::move(path), missing] { return std::make_unique<LinePrinter>(path, missing); };
 }
 
 }  // namespace term
