@@ -36,7 +36,7 @@ wrong command line.
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  return term::start_program(
-      argc, argv, {.usage = usage, .printer_destination = term::printer_destination},
-      plowcost::run_comparison);
+  return term::start_program(argc, argv,
+                             {.usage = usage, .printer_destination = term::printer_destination},
+                             plowcost::run_comparison);
 }

@@ -38,12 +38,12 @@ DeviceStatus CupsPrinter::write(unsigned char byte) {
 DeviceStatus CupsPrinter::close() {
   const char* const title = program_invocation_short_name;
   const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, queue_.c_str(), title, 0, nullptr);
-  if (job == 0) return server_or_queue_missing() ? DeviceStatus::unavailable : DeviceStatus::io_error;
+  if (job == 0)
+    return server_or_queue_missing() ? DeviceStatus::unavailable : DeviceStatus::io_error;
   const bool sent =
       cupsStartDocument(CUPS_HTTP_DEFAULT, queue_.c_str(), job, title, CUPS_FORMAT_RAW, 1) ==
           HTTP_STATUS_CONTINUE &&
-      cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes_.data(), bytes_.size()) ==
-          HTTP_STATUS_CONTINUE;
+      cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes_.data(), bytes_.size()) == HTTP_STATUS_CONTINUE;
   // The document is finished even when a write failed: that ends the
   // request, and its status says what went wrong.
   const ipp_status_t finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, queue_.c_str());
