@@ -77,14 +77,20 @@ int start_program(int argc, char* argv[], const ProgramInfo& info,
   }
   switch (line.action) {
     case CommandLine::Action::help:
-      std::cout << info.usage << std::flush;
-      return 0;
+      std::cout << info.usage;
+      break;
     case CommandLine::Action::version:
-      std::cout << name << " (agromach) " << AGROMACH_VERSION << "\n" << std::flush;
-      return 0;
+      std::cout << name << " (agromach) " << AGROMACH_VERSION << "\n";
+      break;
     default:
       return run_on_host(program, settings, line.presentation);
   }
+  // An answer that did not reach standard output is a failure.
+  if (!(std::cout << std::flush)) {
+    std::cerr << name << ": write error\n";
+    return 1;
+  }
+  return 0;
 }
 
 int run_on_host(const std::function<void()>& program, const RunSettings& given,
