@@ -33,6 +33,7 @@ TEST_P(CommandLineParse, GivesTheRequest) {
   std::vector<std::string> args{"plowcost"};
   args.insert(args.end(), c.args.begin(), c.args.end());
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (auto& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   const CommandLine line =
