@@ -4,12 +4,12 @@
 # need a terminal; a wrong command line is one line and the hint on
 # standard error, with status 2.
 #
-#   command_line.sh OBILNINY PLOWCOST VERSION
+#   command_line.sh OBILNINY PLOWCOST VERSION WINDOW   (WINDOW: ON when built with the window)
 #
 # E2E_EMULATOR, where set, is the command a binary of a cross build runs
 # under.
 set -euo pipefail
-obilniny=$1 plowcost=$2 version=$3
+obilniny=$1 plowcost=$2 version=$3 window=$4
 read -r -a emulator <<<"${E2E_EMULATOR:-}"
 out=$(mktemp) err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT
@@ -48,9 +48,12 @@ check "--printer of obilniny" 2 "" \
   "$(hint "obilniny: unrecognized option '--printer'" obilniny)" "$obilniny" --printer lp
 check "--printer lp:" 2 "" "$(hint "plowcost: --printer lp: names no queue" plowcost)" \
   "$plowcost" --printer lp:
-check "--window without a desktop" 2 "" \
-  "plowcost: --window: no window could be opened: DISPLAY and WAYLAND_DISPLAY name no desktop that takes one" \
-  "$plowcost" --window
+if [ "$window" = ON ]; then
+  no_window="no window could be opened: DISPLAY and WAYLAND_DISPLAY name no desktop that takes one"
+else
+  no_window="this build has no window presentation"
+fi
+check "--window without a desktop" 2 "" "plowcost: --window: $no_window" "$plowcost" --window
 check "no terminal and no desktop" 1 "" \
   "This program needs a terminal or a desktop window to run in: cannot open /dev/tty: No such device or address." \
   "$obilniny" --terminal
