@@ -1,7 +1,7 @@
 #include "display/cups_printer.h"
 
 #include <cups/cups.h>
-#include <errno.h>
+#include <errno.h>  // program_invocation_short_name, the job's title
 
 #include <memory>
 #include <utility>

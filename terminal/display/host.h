@@ -1,7 +1,7 @@
 // Start-up of a program on the host: a program's main is one line,
 //
 //   int main(int argc, char* argv[]) {
-//     return term::start_program(argc, argv, usage, obilniny::run_planner);
+//     return term::start_program(argc, argv, {.usage = usage}, obilniny::run_planner);
 //   }
 //
 // Where a desktop is at hand (DISPLAY or WAYLAND_DISPLAY names one and a
