@@ -45,6 +45,8 @@ def main():
         for kind, line in lines:
             line = line.replace("`", "")
             if kind == "heading":
+                if not text[-1].endswith("\n\n"):
+                    text.append("\n")
                 text.append(f"  [ {line} ]\n")
             else:
                 text.append(textwrap.fill(line, width=79, initial_indent="  * ",
