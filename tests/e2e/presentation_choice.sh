@@ -6,6 +6,7 @@
 #
 #   presentation_choice.sh OBILNINY
 source "$(dirname "$0")/tmux_lib.sh"
+source "$(dirname "$0")/xvfb_lib.sh"
 here=$(dirname "$0")
 binary=$1
 work=$(mktemp -d)
@@ -17,15 +18,8 @@ stop() {
 }
 trap stop EXIT
 
-# A display of its own: the server picks a free number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for ((i = 0; i < 100; i++)); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-display=":$(head -n 1 "$work/display")"
+start_xvfb "$work" 1024x768x24 || fail "Xvfb did not start"
+display=$xvfb_display
 windows() { DISPLAY=$display xdotool search --name '^obilniny$' 2>/dev/null || true; }
 
 start_shell 90 30
