@@ -240,9 +240,13 @@ struct OutsideCase {
 class OutsideARunDeathTest : public testing::TestWithParam<OutsideCase> {};
 
 TEST_P(OutsideARunDeathTest, StopsWithAMessage) {
+#if GTEST_HAS_DEATH_TEST
   if (std::getenv("AGROMACH_EMULATED_RUN") != nullptr)
     GTEST_SKIP() << "qemu-user hangs where a forked child aborts";
   EXPECT_DEATH(GetParam().call(), "called outside term::run");
+#else
+  GTEST_SKIP() << "this build has no death tests (WebAssembly has no process to fork)";
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, OutsideARunDeathTest,
