@@ -48,7 +48,8 @@ var agromachPage = (function () {
   let printerShown = 0;
 
   const page = {
-    // How often the program has waited for a key, and beeped.
+    // How often the run in progress (or the last) has waited for a key, and
+    // beeped.
     waits: 0,
     beeps: 0,
     running: () => running,
@@ -63,12 +64,15 @@ var agromachPage = (function () {
 
     startRun() {
       running = true;
+      page.waits = 0;
+      page.beeps = 0;
       keys.length = 0;
       restart.hidden = true;
       screen.focus();
     },
 
     endRun() {
+      showPrinted();
       running = false;
       mark.hidden = true;
     },
@@ -108,6 +112,7 @@ var agromachPage = (function () {
     },
 
     showText(rows, row, col) {
+      showPrinted();
       text.textContent = rows;
       text.dataset.row = String(row);
       text.dataset.col = String(col);
@@ -146,19 +151,18 @@ var agromachPage = (function () {
       }
     },
 
+    // The bytes collect as they come, and show in the panel whenever the
+    // screen is shown.
     printByte(byte) {
       printed.push(byte);
-      if (printerShown === 0) {
-        printerShown = 1;
-        requestAnimationFrame(showPrinted);
-      }
     },
   };
 
   function showPrinted() {
-    printerShown = 0;
+    if (printed.length === printerShown) return;
+    printerShown = printed.length;
     printerPanel.hidden = false;
-    printerText.textContent = String.fromCharCode(...printed);
+    printerText.textContent = new TextDecoder('latin1').decode(Uint8Array.from(printed));
     printerText.scrollTop = printerText.scrollHeight;
   }
 

@@ -38,16 +38,6 @@ constexpr int key_code_count = static_cast<int>(KeyCode::ignored) + 1;
 constexpr int key_code_shift = 8;
 constexpr int settle_ms = 300;
 
-// The rows 1..25 without their trailing blanks, joined by line feeds.
-std::string screen_text(const ScreenModel& model) {
-  std::string text;
-  for (int row = 1; row <= ScreenModel::rows; ++row) {
-    if (row > 1) text += '\n';
-    text += model.row_line(row);
-  }
-  return text;
-}
-
 class PagePrinter final : public PrinterDevice {
  public:
   DeviceStatus open() override { return DeviceStatus::ok; }
@@ -91,7 +81,7 @@ void WebPage::present(const ScreenModel& model) {
     page_show_mark(mark_.visible ? 1 : 0, mark_.insert ? 1 : 0, mark_.row, mark_.col, rgb.r, rgb.g,
                    rgb.b);
   }
-  page_show_text(screen_text(model).c_str(), model.cursor_row() - 1, model.cursor_col() - 1);
+  page_show_text(page_screen_text(model).c_str(), model.cursor_row() - 1, model.cursor_col() - 1);
 }
 
 Key WebPage::read_key() {

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "display/presentation.h"
@@ -52,6 +53,17 @@ class WebPage final : public Presentation {
   CursorMark mark_;
   int mark_color_ = -1;
 };
+
+// The text of `screen-text`: the rows 1..25 without their trailing blanks,
+// joined by line feeds.
+inline std::string page_screen_text(const ScreenModel& model) {
+  std::string text;
+  for (int row = 1; row <= ScreenModel::rows; ++row) {
+    if (row > 1) text += '\n';
+    text += model.row_line(row);
+  }
+  return text;
+}
 
 // The page's printer: every byte goes to the page's printer panel, which
 // collects them as printed. It is always there and never fails.
