@@ -44,6 +44,7 @@ var agromachPage = (function () {
   let audio = null;
   let sounding = null;
   let lastKeyTime = null;
+  let painted = false;
   const printed = [];
   let printerShown = 0;
 
@@ -53,9 +54,10 @@ var agromachPage = (function () {
     waits: 0,
     beeps: 0,
     running: () => running,
-    // performance.now() when the first screen was painted, and the time
-    // from each key event to the frame that showed its effect.
-    timings: { firstPaint: null, keyToFrame: [] },
+    // performance.now() at the frame that first showed the program's screen
+    // (counted from the page's opening), and the time from each key event to
+    // the frame that showed its effect.
+    timings: { firstScreen: null, keyToFrame: [] },
     printedBytes: () => Uint8Array.from(printed),
 
     defineKey(name, code) {
@@ -87,7 +89,10 @@ var agromachPage = (function () {
 
     paint(rgba, w, h) {
       context.putImageData(new ImageData(new Uint8ClampedArray(rgba), w, h), 0, 0);
-      if (page.timings.firstPaint === null) page.timings.firstPaint = performance.now();
+      if (!painted) {
+        painted = true;
+        requestAnimationFrame(() => (page.timings.firstScreen = performance.now()));
+      }
       if (lastKeyTime !== null) {
         const since = lastKeyTime;
         lastKeyTime = null;
