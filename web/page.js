@@ -244,7 +244,9 @@ var agromachPage = (function () {
   // that fits the window, at least 640 x 480.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    const room = screen.parentElement.clientWidth * ratio;
+    const box = screen.parentElement;
+    const padding = parseFloat(getComputedStyle(box).paddingLeft) + parseFloat(getComputedStyle(box).paddingRight);
+    const room = (box.clientWidth - padding) * ratio;
     const tall = (window.innerHeight - 40) * ratio;
     const scale = Math.max(1, Math.floor(Math.min(room / pictureWidth, tall / pictureHeight)));
     screen.style.width = `${(pictureWidth * scale) / ratio}px`;

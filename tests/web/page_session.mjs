@@ -28,7 +28,9 @@ export function options() {
     options: {
       page: { type: 'string' },
       reference: { type: 'string' },
-      chromium: { type: 'string', default: '/usr/bin/chromium' },
+      // chromium or firefox, and where it is.
+      browser: { type: 'string', default: 'chromium' },
+      executable: { type: 'string', default: '/usr/bin/chromium' },
       fixtures: { type: 'string' },
     },
   });
@@ -88,13 +90,17 @@ export function walkThrough(fixtures) {
 }
 
 export async function openPage(opts) {
-  const browser = await puppeteer.launch({
-    executablePath: opts.chromium,
-    pipe: true,
-    headless: true,
-    // Chromium as root runs only without its sandbox.
-    args: ['--no-sandbox'],
-  });
+  const browser = await puppeteer.launch(
+    opts.browser === 'firefox'
+      ? { browser: 'firefox', executablePath: opts.executable, headless: true }
+      : {
+          executablePath: opts.executable,
+          pipe: true,
+          headless: true,
+          // Chromium as root runs only without its sandbox.
+          args: ['--no-sandbox'],
+        },
+  );
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
