@@ -21,17 +21,15 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "canvas_pixels.h"
-#include "comparison.h"
 #include "display/scripted.h"
 #include "palette.h"
-#include "planner.h"
 #include "png_image.h"
+#include "support/programs.h"
 
 namespace {
 
@@ -175,12 +173,8 @@ int main(int argc, char** argv) {
     std::cerr << "usage: window_screenshot_check PROGRAM SHOT.xwd MODEL.png [ANSWER...]\n";
     return 2;
   }
-  const std::map<std::string, std::function<void()>> programs = {
-      {"obilniny", obilniny::run_planner},
-      {"plowcost", plowcost::run_comparison},
-  };
-  const auto program = programs.find(argv[1]);
-  if (program == programs.end()) {
+  const std::function<void()>* const program = test_programs::named(argv[1]);
+  if (program == nullptr) {
     std::cerr << "unknown program " << argv[1] << "\n";
     return 2;
   }
@@ -189,7 +183,7 @@ int main(int argc, char** argv) {
     for (int i = 4; i < argc; ++i) typed += std::string(argv[i]) + "\r";
     term::ScriptedPresentation display(typed);
     try {
-      term::run_scripted(display, program->second);
+      term::run_scripted(display, *program);
     } catch (const term::ScriptExhausted&) {
       // The program waits for the next answer, as the window's does.
     }

@@ -15,7 +15,6 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -23,10 +22,9 @@
 #include <vector>
 
 #include "canvas_pixels.h"
-#include "comparison.h"
 #include "display/scripted.h"
 #include "display/web_page.h"
-#include "planner.h"
+#include "support/programs.h"
 
 namespace {
 
@@ -115,13 +113,9 @@ int main(int argc, char** argv) {
     std::cerr << "usage: page_reference PROGRAM KEYS OUT [WAIT...]\n";
     return 2;
   }
-  const std::map<std::string, std::function<void()>> programs = {
-      {"obilniny", obilniny::run_planner},
-      {"plowcost", plowcost::run_comparison},
-  };
   try {
-    const auto program = programs.find(argv[1]);
-    if (program == programs.end()) throw std::runtime_error(std::string("no program ") + argv[1]);
+    const std::function<void()>* const program = test_programs::named(argv[1]);
+    if (program == nullptr) throw std::runtime_error(std::string("no program ") + argv[1]);
     std::set<int> pixel_waits;
     for (int i = 4; i < argc; ++i) pixel_waits.insert(std::stoi(argv[i]));
     std::ofstream out(argv[3]);
@@ -129,7 +123,7 @@ int main(int argc, char** argv) {
     try {
       term::RunSettings settings;
       settings.printer_device = [] { return std::make_unique<AcceptingPrinter>(); };
-      const int status = term::run(recorder, program->second, settings);
+      const int status = term::run(recorder, *program, settings);
       recorder.write_end(status);
     } catch (const term::ScriptExhausted&) {
       // The program waits for a key beyond the script, as the page's does.
