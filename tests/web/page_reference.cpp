@@ -6,8 +6,9 @@
 //
 // PROGRAM is obilniny or plowcost. KEYS has one key a line: a key code as
 // key_code_name spells it ("ctrl_left"), or "character " and the character.
-// OUT gets, for every key wait in order, a line "wait ROW COL BEEPS" (the
-// text cursor counted from 0) and the 25 rows of page_screen_text; when the
+// OUT gets, for every key wait in order, a line "wait ROW COL BEEPS MARK"
+// (the text cursor counted from 0, the beeps so far, the editor's cursor
+// mark) and the 25 rows of page_screen_text; when the
 // run ends before the keys run out, a line "end STATUS" and the last screen
 // the same way. For each WAIT number given (counted from 0), OUT.WAIT.pixels
 // gets the canvas pixels at that wait, one colour number a byte.
@@ -74,7 +75,8 @@ class Recorder final : public term::Presentation {
   Key read_key() override {
     const term::ScreenModel& model = scripted_.shown();
     write_screen("wait " + std::to_string(model.cursor_row() - 1) + " " +
-                 std::to_string(model.cursor_col() - 1) + " " + std::to_string(scripted_.beeps()));
+                 std::to_string(model.cursor_col() - 1) + " " + std::to_string(scripted_.beeps()) +
+                 " " + mark(model));
     if (pixel_waits_.contains(waits_)) write_pixels();
     ++waits_;
     return scripted_.read_key();
@@ -86,6 +88,15 @@ class Recorder final : public term::Presentation {
   void write_end(int status) { write_screen("end " + std::to_string(status)); }
 
  private:
+  // "-" for no cursor mark; else its row and column (from 1), its shape and
+  // its colour.
+  static std::string mark(const term::ScreenModel& model) {
+    const term::CursorMark& m = model.cursor_mark();
+    if (!m.visible) return "-";
+    return std::to_string(m.row) + "," + std::to_string(m.col) + "," +
+           (m.insert ? "insert" : "overwrite") + "," + std::to_string(model.color());
+  }
+
   void write_screen(const std::string& head) {
     out_ << head << '\n' << term::page_screen_text(scripted_.shown()) << '\n';
   }

@@ -1,8 +1,8 @@
 // A program's web page in headless Chromium, typed key by key, and compared
 // at every key wait with the screens the scripted presentation shows for the
 // same keys (page_reference, under node): the text rows of `screen-text`
-// with the text cursor, the count of beeps, and at the named waits the
-// canvas pixels. Every key the program takes must be kept from the browser
+// with the text cursor, the editor's cursor mark over the canvas, the count
+// of beeps, and at the named waits the canvas pixels. Every key the program takes must be kept from the browser
 // and leave the focus and the address where they were.
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, writeFileSync, rmSync } from 'node:fs';
@@ -137,7 +137,7 @@ export function reference(opts, program, keys, pixelWaits) {
       const head = lines[i].split(' ');
       const text = lines.slice(i + 1, i + 26).join('\n');
       if (head[0] === 'wait') {
-        waits.push({ row: Number(head[1]), col: Number(head[2]), beeps: Number(head[3]), text });
+        waits.push({ row: Number(head[1]), col: Number(head[2]), beeps: Number(head[3]), mark: head[4], text });
       } else {
         end = { status: Number(head[1]), text };
       }
@@ -203,18 +203,35 @@ function comparePixels(want, got, where) {
 }
 
 async function shown(page) {
-  return page.evaluate(() => {
+  return page.evaluate((palette) => {
     const text = document.getElementById('screen-text');
+    // The cursor mark in canvas pixels: its cell, and its shape by the
+    // pixel rows it covers at the cell's bottom.
+    const markOnCanvas = () => {
+      const mark = document.getElementById('cursor-mark');
+      if (mark.hidden) return '-';
+      const screen = document.getElementById('screen').getBoundingClientRect();
+      const box = mark.getBoundingClientRect();
+      const x = Math.round(((box.left - screen.left) * 640) / screen.width);
+      const y = Math.round(((box.top - screen.top) * 350) / screen.height);
+      const w = Math.round((box.width * 640) / screen.width);
+      const h = Math.round((box.height * 350) / screen.height);
+      const shape = { 2: 'overwrite', 7: 'insert' }[h] ?? `${h} rows high`;
+      if (w !== 8 || x % 8 !== 0 || (y + h) % 14 !== 0) return `at ${x},${y}, ${w} x ${h} pixels`;
+      const rgb = getComputedStyle(mark).backgroundColor.match(/\d+/g).join(',');
+      const color = palette[rgb] ?? `rgb ${rgb}`;
+      return `${(y + h) / 14},${x / 8 + 1},${shape},${color}`;
+    };
     return {
+      mark: markOnCanvas(),
       text: text.textContent,
       row: Number(text.dataset.row),
       col: Number(text.dataset.col),
       beeps: agromachPage.beeps,
       focus: document.activeElement.id,
       address: location.href,
-      logged: window.keyLog.length,
     };
-  });
+  }, Object.fromEntries(colorOfRgb));
 }
 
 // Types `keys` into the run in progress, from its start, and compares every key wait
@@ -236,6 +253,7 @@ export async function typeSession(opts, page, program, keys, pixelsAt = {}) {
     if (now.row !== want.row || now.col !== want.col) {
       fail(`${where}: the text cursor is at ${now.row},${now.col}, not ${want.row},${want.col}`);
     }
+    if (now.mark !== want.mark) fail(`${where}: the cursor mark is ${now.mark}, not ${want.mark}`);
     if (now.beeps !== want.beeps) fail(`${where}: ${now.beeps} beeps, not ${want.beeps}`);
     if (i > 0) {
       if (now.focus !== before.focus) fail(`${where}: the key moved the focus to "${now.focus}"`);
