@@ -5,9 +5,10 @@
 // of beeps, and at the named waits the canvas pixels. Every key the program takes must be kept from the browser
 // and leave the focus and the address where they were.
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, writeFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFile, readFileSync, writeFileSync, rmSync } from 'node:fs';
+import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { basename, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { parseArgs } from 'node:util';
 
@@ -89,7 +90,29 @@ export function walkThrough(fixtures) {
     .filter((line) => !line.startsWith('#'));
 }
 
-export async function openPage(opts) {
+// A static web server for the page's folder, on a free port of this host:
+// { url, close }. The page must open from one as well as from the disk.
+export async function serveFolder(folder) {
+  const server = createServer((request, response) => {
+    const name = basename(decodeURIComponent(new URL(request.url, 'http://host').pathname));
+    readFile(join(folder, name), (error, data) => {
+      if (error) {
+        response.writeHead(404).end();
+        return;
+      }
+      const type = name.endsWith('.html') ? 'text/html; charset=utf-8' : 'application/octet-stream';
+      response.writeHead(200, { 'Content-Type': type }).end(data);
+    });
+  });
+  await new Promise((listening) => server.listen(0, '127.0.0.1', listening));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => new Promise((closed) => server.close(closed)),
+  };
+}
+
+// Opens the page at `address`, from the disk when none is given.
+export async function openPage(opts, address = pathToFileURL(opts.page).href) {
   const browser = await puppeteer.launch(
     opts.browser === 'firefox'
       ? { browser: 'firefox', executablePath: opts.executable, headless: true }
@@ -107,8 +130,15 @@ export async function openPage(opts) {
   page.on('console', (message) => {
     if (message.type() === 'error') errors.push(message.text());
   });
+  // The page loads itself and nothing else.
+  page.on('request', (request) => {
+    const url = request.url();
+    if (url !== address && !url.startsWith('data:') && !url.startsWith('blob:')) {
+      errors.push(`the page fetched ${url}`);
+    }
+  });
   await page.setViewport({ width: 1400, height: 1100, deviceScaleFactor: 1 });
-  await page.goto(pathToFileURL(opts.page).href);
+  await page.goto(address);
   await page.waitForFunction(() => window.agromachPage !== undefined);
   // What the page did with each key event, read after its own handler.
   await page.evaluate(() => {
@@ -306,8 +336,8 @@ export async function restart(page) {
 
 // Runs `body` with the page open, closes the browser however it ends, and
 // fails on any script error of the page.
-export async function withPage(opts, body) {
-  const { browser, page, errors } = await openPage(opts);
+export async function withPage(opts, body, address = undefined) {
+  const { browser, page, errors } = await openPage(opts, address);
   try {
     await body(page);
     if (errors.length > 0) fail(`the page reported errors:\n${errors.join('\n')}`);

@@ -1,10 +1,13 @@
-// The comparison's page: the built-in sets, a screen table and the graph,
-// then the table and the value listing on the printer, which collect in the
-// page's printer panel byte for byte and are saved as a text file.
+// The comparison's page, from a static web server: the built-in sets, a
+// screen table and the graph, then the table and the value listing on the
+// printer, which collect in the page's printer panel byte for byte and are
+// saved as a text file.
 import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { answers, checkPicture, fail, main, typeSession, withPage } from './page_session.mjs';
+import { basename, dirname, join } from 'node:path';
+import {
+  answers, checkPicture, fail, main, serveFolder, typeSession, withPage,
+} from './page_session.mjs';
 
 await main(async (opts) => {
   // The title, the explanation pages, the built-in sets and C1; the table
@@ -22,6 +25,7 @@ await main(async (opts) => {
     .join('');
 
   const downloads = mkdtempSync(join(tmpdir(), 'plowcost-page-'));
+  const server = await serveFolder(dirname(opts.page));
   try {
     await withPage(opts, async (page) => {
       await checkPicture(page);
@@ -43,8 +47,9 @@ await main(async (opts) => {
       if (!files.includes('plowcost-tlac.txt')) fail(`no saved text file, only ${JSON.stringify(files)}`);
       const saved = readFileSync(join(downloads, 'plowcost-tlac.txt'), 'latin1');
       if (saved !== printed) fail(`the saved file holds other bytes:\n${JSON.stringify(saved)}`);
-    });
+    }, server.url + basename(opts.page));
   } finally {
+    await server.close();
     rmSync(downloads, { recursive: true, force: true });
   }
   console.log('plowcost in the page: ok');
