@@ -8,11 +8,10 @@
 // key_code_name spells it ("ctrl_left"), or "character " and the character.
 // OUT gets, for every key wait in order, a line "wait ROW COL BEEPS MARK"
 // (the text cursor counted from 0, the beeps so far, the editor's cursor
-// mark) and the 25 rows of page_screen_text; when the
-// run ends before the keys run out, a line "end STATUS" and the last screen
-// the same way. For each WAIT number given (counted from 0), OUT.WAIT.pixels
-// gets the canvas pixels at that wait, one colour number a byte.
-#include <cstdio>
+// mark) and the 25 rows of page_screen_text; when the run ends before the
+// keys run out, a line "end STATUS" and the last screen the same way. For
+// each WAIT number given (counted from 0), OUT.WAIT.pixels gets the canvas
+// pixels at that wait, one colour number a byte.
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -20,6 +19,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "canvas_pixels.h"

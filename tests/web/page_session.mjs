@@ -140,12 +140,14 @@ export async function openPage(opts, address = pathToFileURL(opts.page).href) {
   await page.setViewport({ width: 1400, height: 1100, deviceScaleFactor: 1 });
   await page.goto(address);
   await page.waitForFunction(() => window.agromachPage !== undefined);
-  // What the page did with each key event, read after its own handler.
+  // What the page did with each key event but a modifier's own, read after
+  // its own handler.
   await page.evaluate(() => {
     window.keyLog = [];
-    window.addEventListener('keydown', (event) =>
-      window.keyLog.push({ key: event.key, prevented: event.defaultPrevented }),
-    );
+    window.addEventListener('keydown', (event) => {
+      if (['Control', 'Shift', 'Alt', 'Meta'].includes(event.key)) return;
+      window.keyLog.push({ key: event.key, prevented: event.defaultPrevented });
+    });
   });
   return { browser, page, errors };
 }
@@ -258,20 +260,23 @@ async function shown(page) {
       row: Number(text.dataset.row),
       col: Number(text.dataset.col),
       beeps: agromachPage.beeps,
+      waits: agromachPage.waits,
+      keyEvents: window.keyLog.length,
       focus: document.activeElement.id,
       address: location.href,
     };
   }, Object.fromEntries(colorOfRgb));
 }
 
-// Types `keys` into the run in progress, from its start, and compares every key wait
-// with the reference; `pixelsAt` names waits (counted from the run's first)
-// whose canvas is compared too. Returns the reference.
+// Types `keys` into the run in progress, from its start, and compares every
+// key wait with the reference; `pixelsAt` names waits (counted from the
+// run's first) whose canvas is compared too. Returns the reference.
 export async function typeSession(opts, page, program, keys, pixelsAt = {}) {
   const ref = reference(opts, program, keys, Object.values(pixelsAt));
   const names = new Map(Object.entries(pixelsAt).map(([name, wait]) => [wait, name]));
   if (ref.waits.length < keys.length && ref.end === null) fail('the reference stopped early');
   let before = await shown(page);
+  const keyEvents = before.keyEvents;
   for (let i = 0; i < ref.waits.length; i++) {
     const where = `${program}, key wait ${i}` + (i > 0 ? ` (after ${JSON.stringify(keys[i - 1])})` : '');
     await page
@@ -279,6 +284,8 @@ export async function typeSession(opts, page, program, keys, pixelsAt = {}) {
       .catch(() => fail(`${where}: the page does not wait for a key`));
     const now = await shown(page);
     const want = ref.waits[i];
+    if (now.waits !== i + 1) fail(`${where}: the page waited for a key ${now.waits} times, not ${i + 1}`);
+    if (now.keyEvents !== keyEvents + i) fail(`${where}: ${now.keyEvents - keyEvents} key events reached the page, not ${i}`);
     if (now.text !== want.text) fail(`${where}: the screen text differs\n${differences(want.text, now.text)}`);
     if (now.row !== want.row || now.col !== want.col) {
       fail(`${where}: the text cursor is at ${now.row},${now.col}, not ${want.row},${want.col}`);
@@ -305,6 +312,7 @@ export async function typeSession(opts, page, program, keys, pixelsAt = {}) {
       .catch(() => fail(`${where}: the run does not end with the control that starts it again`));
     const now = await shown(page);
     if (now.text !== ref.end.text) fail(`${where}: the last screen does not stay\n${differences(ref.end.text, now.text)}`);
+    if (now.mark !== '-') fail(`${where}: the cursor mark is still shown at ${now.mark}`);
   }
   return ref;
 }
