@@ -99,7 +99,8 @@ try {
   }
   const k = median(keys);
   console.log(`  key event to painted frame: median ${ms(k)}, worst ${ms(Math.max(...keys))} over ` +
-              `${keys.length} keys; bare key handler's frame ${ms(median(referenceKeys))}: ratio ` +
+              `${keys.length} keys; bare key handler's frame ${ms(median(referenceKeys))} (worst ` +
+              `${ms(Math.max(...referenceKeys))}): ratio ` +
               `${(k / median(referenceKeys)).toFixed(2)}`);
   for (const program of pages) {
     console.log(`  ${program}.html loads ${statSync(join(build, `${program}.html`)).size} bytes, ` +
