@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "display/presentation.h"
 #include "printer.h"
 #include "screen_model.h"
+#include "terminal.h"
 
 namespace term {
 
@@ -64,6 +66,15 @@ inline std::string page_screen_text(const ScreenModel& model) {
   }
   return text;
 }
+
+// A program's main in its page, the page's start-up:
+//
+//   int main() { return term::run_in_page(obilniny::run_planner); }
+//
+// runs the program with `run` on the page's presentation and printer for as
+// long as the page is open: when a run ends, the last screen stays and the
+// page offers to start the program again. The page has no command line.
+int run_in_page(const std::function<void()>& program, const RunSettings& settings = {});
 
 // The page's printer: every byte goes to the page's printer panel, which
 // collects them as printed. It is always there and never fails.
