@@ -39,7 +39,7 @@ void report_printer_close() {
 void final_key_wait() {
   auto& r = record();
   r.screen.cursor_mark().visible = false;
-  r.display->present(r.screen);
+  present_screen(r);
   r.display->settle_and_discard_keys();
   r.display->read_key();
 }
@@ -65,9 +65,14 @@ ScreenModel& screen() {
   return record().screen;
 }
 
+void present_screen(TerminalRecord& r) {
+  r.display->present(r.screen);
+  r.screen.forget_changes();
+}
+
 Key wait_key() {
   auto& r = record();
-  r.display->present(r.screen);
+  present_screen(r);
   return r.display->read_key();
 }
 
@@ -135,7 +140,7 @@ int run(Presentation& display, const std::function<void()>& program, const RunSe
     } catch (const ProgramEnd&) {
     }
     close_printer();
-    display.present(record().screen);
+    present_screen(record());
     return 0;
   } catch (const DisplayClosed& closed) {
     // Nobody is left to read a report: a printer that fails now only makes
