@@ -14,6 +14,10 @@
 //   ESC [ 2 J             erase the screen (in the black background)
 //   ESC [ row H           cursor to column 1 of a row
 //   ESC [ row ; col H     cursor to a cell
+//   ESC [ n A, ESC [ n B  cursor up, down n rows inside the scroll region (n 1 left out)
+//   ESC [ n C, ESC [ n D  cursor right, left n columns (n 1 left out)
+//   CR, BS                cursor to column 1, one column left
+//   LF                    with the cursor on rows 1..23: one row down
 //   ESC [ 38;2;r;g;b m    foreground colour, 24-bit
 //   ESC [ 48;2;0;0;0 m    black background, 24-bit
 //   ESC [ 30..37 m        foreground colour, standard colours 0..7
@@ -272,7 +276,8 @@ ShownCell braille_cell(const ScreenModel& model, int row, int col) {
 
 ShownCell shown_cell(const ScreenModel& model, int row, int col) {
   const Cell& cell = model.cell(row, col);
-  if (cell.ch == ' ') return braille_cell(model, row, col);
+  if (cell.ch == ' ')
+    return model.has_drawing(row, col) ? braille_cell(model, row, col) : ShownCell{};
   const auto byte = static_cast<unsigned char>(cell.ch);
   const char32_t glyph = byte >= 0x21 && byte <= 0x7E ? char32_t{byte} : U'?';
   return ShownCell{glyph, static_cast<std::uint8_t>(cell.color & 0x0F)};
@@ -404,14 +409,16 @@ void AnsiTerminal::handle_events() {
 void AnsiTerminal::repaint() {
   out_ += "\x1b[?25l";
   out_ += options_.truecolor ? "\x1b[48;2;0;0;0m" : "\x1b[40m";
+  // Setting the scroll region puts the cursor at the top left.
   out_ += "\x1b[2J\x1b[1;24r";
   // After a stop the shell may have reset colours and the cursor shape.
   color_ = -1;
   cursor_insert_ = -1;
   cursor_visible_ = 0;
-  at_row_ = -1;
-  at_col_ = -1;
+  at_row_ = 1;
+  at_col_ = 1;
   std::fill(shown_.begin(), shown_.end(), ShownCell{});
+  to_compare_.fill(ChangedColumns{1, width});
   send_changes();
   send_cursor();
 }
@@ -440,7 +447,7 @@ void AnsiTerminal::show_too_small() {
         const std::size_t blank = text.rfind(' ', end);
         if (blank != std::string::npos && blank > pos) end = blank;
       }
-      move_to(row, 1);
+      out_ += absolute_move(row, 1);
       out_.append(text, pos, end - pos);
       pos = end;
       while (pos < text.size() && text[pos] == ' ') ++pos;
@@ -453,8 +460,17 @@ void AnsiTerminal::show_too_small() {
 
 void AnsiTerminal::present(const ScreenModel& model) {
   handle_events();
+  // Only the cells the model has changed since the last present can differ
+  // from what was wanted then.
   for (int row = 1; row <= rows; ++row) {
-    for (int col = 1; col <= width; ++col) at(wanted_, row, col) = shown_cell(model, row, col);
+    const ChangedColumns changed = model.changed_columns(row);
+    if (!changed.any()) continue;
+    for (int col = changed.first; col <= changed.last; ++col) {
+      at(wanted_, row, col) = shown_cell(model, row, col);
+    }
+    ChangedColumns& compare = to_compare_[static_cast<std::size_t>(row - 1)];
+    compare.first = compare.any() ? std::min(compare.first, changed.first) : changed.first;
+    compare.last = std::max(compare.last, changed.last);
   }
   const CursorMark& mark = model.cursor_mark();
   wanted_cursor_ = Cursor{mark.visible, mark.insert, std::clamp(mark.row, 1, rows),
@@ -486,6 +502,11 @@ bool AnsiTerminal::clearing_is_cheaper() const {
   // Blanking many cells one by one (after clear_screen) costs more than
   // erasing the screen and sending what is not blank.
   constexpr int margin = 32;
+  int candidates = 0;
+  for (const ChangedColumns& compare : to_compare_) {
+    if (compare.any()) candidates += compare.last - compare.first + 1;
+  }
+  if (candidates <= margin) return false;
   int changed = 0;
   int filled = 0;
   for (std::size_t i = 0; i < wanted_.size(); ++i) {
@@ -506,33 +527,21 @@ void AnsiTerminal::scroll_shown(int count) {
 }
 
 void AnsiTerminal::send_changes() {
-  // A gap this short between changed cells on a row is cheaper to write
-  // again than to jump over with a cursor move.
-  constexpr int max_bridge = 4;
   for (int row = 1; row <= rows; ++row) {
-    for (int col = 1; col <= width; ++col) {
+    ChangedColumns& compare = to_compare_[static_cast<std::size_t>(row - 1)];
+    if (!compare.any()) continue;
+    for (int col = compare.first; col <= compare.last; ++col) {
       const ShownCell& want = at(wanted_, row, col);
       ShownCell& shown = at(shown_, row, col);
       if (want == shown) continue;
-      if (at_row_ != row || at_col_ != col) {
-        bool bridge = at_row_ == row && at_col_ > 0 && at_col_ < col && col - at_col_ <= max_bridge;
-        for (int c = at_col_; bridge && c < col; ++c) {
-          const ShownCell& gap = at(shown_, row, c);
-          bridge = gap.glyph == U' ' || gap.color == color_;
-        }
-        if (bridge) {
-          for (int c = at_col_; c < col; ++c) append_utf8(out_, at(shown_, row, c).glyph);
-          at_col_ = col;
-        } else {
-          move_to(row, col);
-        }
-      }
+      move_to(row, col);
       if (want.glyph != U' ') set_color(want.color);
       append_utf8(out_, want.glyph);
       shown = want;
       // Past column 80 the terminal's cursor stays on column 80.
       at_col_ = col < width ? col + 1 : -1;
     }
+    compare = ChangedColumns{};
   }
 }
 
@@ -547,19 +556,86 @@ void AnsiTerminal::send_cursor() {
     out_ += want.insert ? "\x1b[2 q" : "\x1b[4 q";
     cursor_insert_ = static_cast<int>(want.insert);
   }
-  if (at_row_ != want.row || at_col_ != want.col) move_to(want.row, want.col);
+  move_to(want.row, want.col);
   if (cursor_visible_ != 1) out_ += "\x1b[?25h";
   cursor_visible_ = 1;
 }
 
-void AnsiTerminal::move_to(int row, int col) {
-  out_ += "\x1b[";
-  append_int(out_, row);
+namespace {
+
+// CSI n and a final byte; n = 1 is left out, as it is the default.
+std::string csi_count(int n, char final_byte) {
+  std::string move = "\x1b[";
+  if (n != 1) append_int(move, n);
+  move += final_byte;
+  return move;
+}
+
+void take_if_shorter(std::string& best, std::string candidate) {
+  if (candidate.size() < best.size()) best = std::move(candidate);
+}
+
+}  // namespace
+
+std::string AnsiTerminal::absolute_move(int row, int col) {
+  std::string move = "\x1b[";
+  append_int(move, row);
   if (col != 1) {
-    out_ += ';';
-    append_int(out_, col);
+    move += ';';
+    append_int(move, col);
   }
-  out_ += 'H';
+  move += 'H';
+  return move;
+}
+
+std::string AnsiTerminal::forward(int row, int from, int to) const {
+  if (to == from) return {};
+  std::string best = csi_count(to - from, 'C');
+  // Writing the cells in between again moves as well, where they look the
+  // same in the current colour (a blank shows only the black background).
+  std::string again;
+  for (int col = from; col < to && again.size() < best.size(); ++col) {
+    const ShownCell& gap = at(shown_, row, col);
+    if (gap.glyph != U' ' && gap.color != color_) return best;
+    append_utf8(again, gap.glyph);
+  }
+  take_if_shorter(best, std::move(again));
+  return best;
+}
+
+std::string AnsiTerminal::along_row(int row, int from, int to) const {
+  // A column not known (after column 80) is left with a carriage return.
+  if (from < 0) return "\r" + forward(row, 1, to);
+  if (to >= from) return forward(row, from, to);
+  const int back = from - to;
+  std::string best = csi_count(back, 'D');
+  if (back < static_cast<int>(best.size())) best.assign(static_cast<std::size_t>(back), '\b');
+  take_if_shorter(best, "\r" + forward(row, 1, to));
+  return best;
+}
+
+void AnsiTerminal::move_to(int row, int col) {
+  if (at_row_ == row && at_col_ == col) return;
+  std::string best = absolute_move(row, col);
+  constexpr int bottom = ScreenModel::view_bottom;
+  if (at_row_ == row) {
+    take_if_shorter(best, along_row(row, at_col_, col));
+  } else if (at_row_ > 0 && at_row_ <= bottom && row <= bottom) {
+    // Up and down inside the scroll region, where neither a line feed (row
+    // 24 would scroll) nor a move can leave it; row 25 is reached directly.
+    std::string vertical;
+    if (row > at_row_) {
+      const int down = row - at_row_;
+      vertical = csi_count(down, 'B');
+      if (down < static_cast<int>(vertical.size())) {
+        vertical.assign(static_cast<std::size_t>(down), '\n');
+      }
+    } else {
+      vertical = csi_count(at_row_ - row, 'A');
+    }
+    take_if_shorter(best, vertical + along_row(row, at_col_, col));
+  }
+  out_ += best;
   at_row_ = row;
   at_col_ = col;
 }

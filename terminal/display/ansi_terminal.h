@@ -18,6 +18,7 @@
 
 #include <termios.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -99,11 +100,22 @@ class AnsiTerminal final : public Presentation {
   void scroll_shown(int count);
   void send_changes();
   void send_cursor();
+  // Moves the terminal's cursor the cheapest way it knows: a carriage
+  // return, backspaces, line feeds, the cells in between written again, a
+  // relative move, or a move to the cell itself.
   void move_to(int row, int col);
+  static std::string absolute_move(int row, int col);
+  // The bytes that move the cursor along a row from one column (-1 not
+  // known) to another; forward only rightwards.
+  std::string along_row(int row, int from, int to) const;
+  std::string forward(int row, int from, int to) const;
   void set_color(std::uint8_t color);
   // Writes what was built since the last flush; false when the terminal is gone.
   bool flush();
   static ShownCell& at(std::vector<ShownCell>& grid, int row, int col) {
+    return grid[static_cast<std::size_t>((row - 1) * width + (col - 1))];
+  }
+  static const ShownCell& at(const std::vector<ShownCell>& grid, int row, int col) {
     return grid[static_cast<std::size_t>((row - 1) * width + (col - 1))];
   }
 
@@ -123,6 +135,8 @@ class AnsiTerminal final : public Presentation {
   std::vector<ShownCell> wanted_;
   Cursor wanted_cursor_;
   std::vector<ShownCell> shown_;
+  // The columns of each row where wanted_ may differ from shown_.
+  std::array<ChangedColumns, rows> to_compare_{};
   std::uint64_t last_scroll_count_ = 0;
 
   // What the terminal's own state is known to be; -1 is unknown.
