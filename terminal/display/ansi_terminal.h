@@ -3,10 +3,13 @@
 //
 // While it lives, the terminal is in raw mode (Ctrl+C arrives as a key) on
 // the alternate screen, with rows 1..24 as the scroll region so that a
-// scroll of the model costs a few bytes instead of a repaint. present() keeps
-// a copy of what the terminal shows and sends only the cells that differ, in
-// one write. EGA colours are sent as 24-bit colour when the terminal says it
-// has them (COLORTERM "truecolor" or "24bit"), as the 16 standard colours
+// scroll of the model costs a line feed instead of a repaint. present() keeps
+// a copy of what the terminal shows, looks at the cells the model changed
+// since the last present, and sends those that differ, in one write, moving
+// the cursor between them the cheapest way (a carriage return, backspaces,
+// line feeds, the cells between written again, a relative move): a typed
+// character costs one byte, a Backspace three. EGA colours are sent as 24-bit colour when the
+// terminal says it has them (COLORTERM "truecolor" or "24bit"), as the 16 standard colours
 // otherwise. Drawn pixels show as braille characters in the blank cells.
 //
 // Whatever ends the run leaves the terminal as it was found: restore(), the
