@@ -34,7 +34,7 @@ build/bench/key_echo "$obilniny"
 } | awk '{ print; printed += $3; written += $6 }
          END { printf "both sessions: %d characters printed, %d bytes written: %.3f bytes per character\n",
                       printed, written, written / printed }'
-if [ -x build/bench/window_echo ]; then bench/window_echo.sh build/bench/window_echo "$obilniny"; fi
+if [ -x build/bench/window_echo ]; then build/bench/window_echo "$obilniny"; fi
 if [ -x build/bench/extended_speed ]; then build/bench/extended_speed; fi
 # The web pages, where they are built (cmake --preset web && cmake --build
 # --preset web) and tests/web has its packages (npm ci).

@@ -2,8 +2,8 @@
 // under the same X server, measured side by side in one run; and what the
 // window does while it waits for a key.
 //
-// Both programs are started on the display of DISPLAY (a virtual server of
-// its own: bench/window_echo.sh). Keys are made by the server's test
+// Both programs are started on a virtual X server of the benchmark's own
+// (Xvfb, 1600 x 1200 in 24-bit colour). Keys are made by the server's test
 // extension and sent to each window in turn, a digit and a Backspace one
 // after the other; the time from the key to the first damage the server
 // reports on the window (the echo has been drawn) is kept per key. The
@@ -35,6 +35,8 @@
 #include <string>
 #include <vector>
 
+#include "support/x_display.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -47,46 +49,6 @@ pid_t spawn(const std::vector<const char*>& argv) {
     std::exit(1);
   }
   return pid;
-}
-
-std::string name_of(Display* display, Window window) {
-  char* name = nullptr;
-  std::string text;
-  if (XFetchName(display, window, &name) != 0 && name != nullptr) {
-    text = name;
-    XFree(name);
-  }
-  return text;
-}
-
-// The top-level window with this name; 0 while there is none.
-Window find_window(Display* display, const std::string& name) {
-  Window root_return = 0;
-  Window parent = 0;
-  Window* children = nullptr;
-  unsigned count = 0;
-  Window found = 0;
-  if (XQueryTree(display, DefaultRootWindow(display), &root_return, &parent, &children, &count) !=
-      0) {
-    for (unsigned i = 0; i < count && found == 0; ++i) {
-      XWindowAttributes attributes;
-      if (XGetWindowAttributes(display, children[i], &attributes) != 0 &&
-          attributes.map_state == IsViewable && name_of(display, children[i]) == name) {
-        found = children[i];
-      }
-    }
-    XFree(children);
-  }
-  return found;
-}
-
-Window wait_for_window(Display* display, const std::string& name) {
-  for (int i = 0; i < 200; ++i) {
-    if (const Window w = find_window(display, name)) return w;
-    ::usleep(50'000);
-  }
-  std::fprintf(stderr, "no window %s appeared\n", name.c_str());
-  std::exit(1);
 }
 
 // Damage reports for the window and every window inside it.
@@ -159,6 +121,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int keys = argc > 2 ? std::atoi(argv[2]) : 200;
+  const x_display::VirtualDisplay server;
+  if (server.name().empty()) {
+    std::fprintf(stderr, "Xvfb did not start\n");
+    return 1;
+  }
+  ::setenv("DISPLAY", server.name().c_str(), 1);
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
     std::fprintf(stderr, "no X display\n");
@@ -177,8 +145,13 @@ int main(int argc, char** argv) {
       std::strrchr(argv[1], '/') != nullptr ? std::strrchr(argv[1], '/') + 1 : std::string(argv[1]);
   const pid_t program = spawn({argv[1], nullptr});
   const pid_t xterm = spawn({"xterm", "-T", "echo-reference", "-e", "cat", nullptr});
-  const Window program_window = wait_for_window(display, program_name);
-  const Window xterm_window = wait_for_window(display, "echo-reference");
+  const x_display::Connection finder(server.name());
+  const Window program_window = finder.window_named(program_name);
+  const Window xterm_window = finder.window_named("echo-reference");
+  if (program_window == 0 || xterm_window == 0) {
+    std::fprintf(stderr, "the windows did not appear\n");
+    return 1;
+  }
   ::usleep(500'000);
   watch(display, program_window);
   watch(display, xterm_window);
