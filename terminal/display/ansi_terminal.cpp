@@ -276,8 +276,10 @@ ShownCell braille_cell(const ScreenModel& model, int row, int col) {
 
 ShownCell shown_cell(const ScreenModel& model, int row, int col) {
   const Cell& cell = model.cell(row, col);
-  if (cell.ch == ' ')
+  if (cell.ch == ' ') {
+    // Only a cell with pixels drawn in it can show a pattern.
     return model.has_drawing(row, col) ? braille_cell(model, row, col) : ShownCell{};
+  }
   const auto byte = static_cast<unsigned char>(cell.ch);
   const char32_t glyph = byte >= 0x21 && byte <= 0x7E ? char32_t{byte} : U'?';
   return ShownCell{glyph, static_cast<std::uint8_t>(cell.color & 0x0F)};

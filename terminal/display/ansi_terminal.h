@@ -8,9 +8,10 @@
 // since the last present, and sends those that differ, in one write, moving
 // the cursor between them the cheapest way (a carriage return, backspaces,
 // line feeds, the cells between written again, a relative move): a typed
-// character costs one byte, a Backspace three. EGA colours are sent as 24-bit colour when the
-// terminal says it has them (COLORTERM "truecolor" or "24bit"), as the 16 standard colours
-// otherwise. Drawn pixels show as braille characters in the blank cells.
+// character costs one byte, a Backspace three. EGA colours are sent as
+// 24-bit colour when the terminal says it has them (COLORTERM "truecolor" or
+// "24bit"), as the 16 standard colours otherwise. Drawn pixels show as
+// braille characters in the blank cells.
 //
 // Whatever ends the run leaves the terminal as it was found: restore(), the
 // destructor, and handlers of the terminating signals (which restore and then

@@ -133,7 +133,6 @@ struct WindowPresentation::State {
   std::array<Uint32, 16> mapped{};
   // Where each canvas pixel column and row begins in the window (one more
   // for the end), in the 4:3 picture.
-  SDL_Rect picture{};
   std::array<int, canvas_width + 1> x_at{};
   std::array<int, canvas_height + 1> y_at{};
 
@@ -225,7 +224,7 @@ bool WindowPresentation::State::take_surface() {
     const Rgb rgb = ega_rgb(static_cast<std::uint8_t>(c));
     mapped[c] = sdl::api().MapRGB(surface->format, rgb.r, rgb.g, rgb.b);
   }
-  picture = picture_rect(surface->w, surface->h);
+  const SDL_Rect picture = picture_rect(surface->w, surface->h);
   for (int x = 0; x <= canvas_width; ++x) {
     x_at[static_cast<std::size_t>(x)] = picture.x + x * picture.w / canvas_width;
   }
