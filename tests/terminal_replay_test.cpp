@@ -66,7 +66,9 @@ class Replayed final : public Presentation {
   void present(const ScreenModel& model) override {
     terminal_.present(model);
     ++presents_;
-    emulator_.play(pty_.output());
+    const std::string sent = pty_.output();
+    sent_.push_back(sent.size());
+    emulator_.play(sent);
     if (mismatch_.empty()) mismatch_ = compare(model);
   }
   Key read_key() override {
@@ -81,6 +83,8 @@ class Replayed final : public Presentation {
   // when every present agreed.
   const std::string& mismatch() const { return mismatch_; }
   bool all_keys_taken() const { return next_ == keys_.size(); }
+  // The bytes each present wrote, in order.
+  const std::vector<std::size_t>& sent() const { return sent_; }
 
  private:
   // What is wrong at this present, or nothing.
@@ -126,6 +130,7 @@ class Replayed final : public Presentation {
   std::vector<Key> keys_;
   std::size_t next_ = 0;
   int presents_ = 0;
+  std::vector<std::size_t> sent_;
   std::string mismatch_;
 };
 
@@ -206,6 +211,87 @@ INSTANTIATE_TEST_SUITE_P(
                    false},
         ReplayCase{"ComparisonTruecolor", plowcost::run_comparison, comparison_session, true}),
     test_names::by_name);
+
+// What one key costs at an answer on row 24: the bytes of the present
+// after it, at most what a line editor would send (the character itself, or
+// the rest of the line and the way back).
+struct KeyCostCase {
+  const char* name;
+  std::function<Keys()> before;  // typed first
+  std::vector<Key> key;
+  std::size_t at_most;
+};
+
+class KeyCost : public testing::TestWithParam<KeyCostCase> {};
+
+Keys typed(const std::string& text, int lefts = 0) {
+  Keys k;
+  k.type(text).press(KeyCode::left, lefts);
+  return k;
+}
+
+TEST_P(KeyCost, AKeyAtAnAnswerCostsAFewBytes) {
+  const KeyCostCase& c = GetParam();
+  Keys keys = c.before();
+  const std::size_t key_at = keys.keys.size();
+  keys.keys.insert(keys.keys.end(), c.key.begin(), c.key.end());
+  keys.type("\r");
+  Replayed display(false, keys.keys);
+  const auto program = [] {
+    for (int i = 0; i < 30; ++i) print_text("a line of text " + std::to_string(i), line_end);
+    input_number();
+  };
+  ASSERT_EQ(run(display, program), 0);
+  EXPECT_EQ(display.mismatch(), "");
+  // The first present shows the prompt, each key one more.
+  ASSERT_GT(display.sent().size(), key_at + c.key.size());
+  EXPECT_LE(display.sent()[key_at + c.key.size()], c.at_most);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyCost,
+    testing::Values(
+        KeyCostCase{"DigitAtTheEnd", [] { return typed("1234"); }, {Key::character('5')}, 1},
+        KeyCostCase{
+            "BackspaceAtTheEnd", [] { return typed("1234"); }, {Key::of(KeyCode::backspace)}, 3},
+        KeyCostCase{"LeftInTheLine", [] { return typed("1234"); }, {Key::of(KeyCode::left)}, 1},
+        KeyCostCase{
+            "HomeFromTheEnd", [] { return typed("12345678"); }, {Key::of(KeyCode::home)}, 3},
+        // Four characters and a blank come after the deleted one, then the
+        // way back over them.
+        KeyCostCase{"BackspaceInTheMiddle",
+                    [] { return typed("12345678", 4); },
+                    {Key::of(KeyCode::backspace)},
+                    10},
+        KeyCostCase{
+            "DelInTheMiddle", [] { return typed("12345678", 4); }, {Key::of(KeyCode::del)}, 9},
+        // Only the cursor's shape changes.
+        KeyCostCase{
+            "InsInTheMiddle", [] { return typed("12345678", 4); }, {Key::of(KeyCode::insert)}, 5},
+        KeyCostCase{"DigitInsertedInTheMiddle",
+                    [] { return typed("12345678", 4).press(KeyCode::insert); },
+                    {Key::character('9')},
+                    9}),
+    test_names::by_name);
+
+TEST(TerminalScrolling, AScrolledLineCostsItsTextAndALineEnd) {
+  Replayed display(false, keys_for("\r\r"));
+  const std::vector<std::string> lines = {"first", "the second line", "third"};
+  const auto program = [&] {
+    for (int i = 0; i < 30; ++i) print_text("a line of text " + std::to_string(i), line_end);
+    input_number();
+    for (const std::string& line : lines) print_text(line, line_end);
+    input_number();
+  };
+  ASSERT_EQ(run(display, program), 0);
+  EXPECT_EQ(display.mismatch(), "");
+  // At the second answer: the Enter's own line end, the three lines, and
+  // the prompt after them.
+  std::size_t text = 2;
+  for (const std::string& line : lines) text += line.size();
+  ASSERT_GE(display.sent().size(), 2u);
+  EXPECT_EQ(display.sent()[1], text + 2 * (lines.size() + 1));
+}
 
 }  // namespace
 }  // namespace term

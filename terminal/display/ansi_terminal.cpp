@@ -485,22 +485,18 @@ void AnsiTerminal::present(const ScreenModel& model) {
 
   if (!too_small_) {
     constexpr auto view_rows = static_cast<std::uint64_t>(ScreenModel::view_bottom);
-    if (scrolled >= view_rows) {
+    if (scrolled >= view_rows || clearing_is_cheaper(static_cast<int>(scrolled))) {
       repaint();
     } else {
       if (scrolled > 0) scroll_shown(static_cast<int>(scrolled));
-      if (clearing_is_cheaper()) {
-        repaint();
-      } else {
-        send_changes();
-        send_cursor();
-      }
+      send_changes();
+      send_cursor();
     }
   }
   if (!flush()) throw DisplayClosed{closed_status};
 }
 
-bool AnsiTerminal::clearing_is_cheaper() const {
+bool AnsiTerminal::clearing_is_cheaper(int scrolled) const {
   // Blanking many cells one by one (after clear_screen) costs more than
   // erasing the screen and sending what is not blank.
   constexpr int margin = 32;
@@ -509,41 +505,60 @@ bool AnsiTerminal::clearing_is_cheaper() const {
     if (compare.any()) candidates += compare.last - compare.first + 1;
   }
   if (candidates <= margin) return false;
+  // What the terminal will show once rows 1..24 have scrolled.
+  constexpr int bottom = ScreenModel::view_bottom;
+  const auto shown_after = [&](int row, int col) {
+    if (row > bottom) return at(shown_, row, col);
+    return row + scrolled <= bottom ? at(shown_, row + scrolled, col) : ShownCell{};
+  };
   int changed = 0;
   int filled = 0;
-  for (std::size_t i = 0; i < wanted_.size(); ++i) {
-    if (wanted_[i] != shown_[i]) ++changed;
-    if (wanted_[i].glyph != U' ') ++filled;
+  for (int row = 1; row <= rows; ++row) {
+    for (int col = 1; col <= width; ++col) {
+      const ShownCell& want = at(wanted_, row, col);
+      if (want != shown_after(row, col)) ++changed;
+      if (want.glyph != U' ') ++filled;
+    }
   }
   return changed > filled + margin;
 }
 
 void AnsiTerminal::scroll_shown(int count) {
+  // One line feed on row 24 at a time; a row that comes in at the bottom and
+  // ends higher up is written right after its line feed, so that a scrolled
+  // line costs its text and a line end.
   constexpr int bottom = ScreenModel::view_bottom;
-  move_to(bottom, 1);
-  out_.append(static_cast<std::size_t>(count), '\n');
-  const auto shift = static_cast<std::ptrdiff_t>(count * width);
+  const auto row_cells = static_cast<std::ptrdiff_t>(width);
   const auto view_end = shown_.begin() + static_cast<std::ptrdiff_t>(bottom * width);
-  std::move(shown_.begin() + shift, view_end, shown_.begin());
-  std::fill(view_end - shift, view_end, ShownCell{});
+  for (int step = 1; step <= count; ++step) {
+    move_to(bottom, 1);
+    out_ += '\n';
+    std::move(shown_.begin() + row_cells, view_end, shown_.begin());
+    std::fill(view_end - row_cells, view_end, ShownCell{});
+    if (step < count) send_row(bottom, bottom - (count - step), 1, width);
+  }
 }
 
 void AnsiTerminal::send_changes() {
   for (int row = 1; row <= rows; ++row) {
     ChangedColumns& compare = to_compare_[static_cast<std::size_t>(row - 1)];
     if (!compare.any()) continue;
-    for (int col = compare.first; col <= compare.last; ++col) {
-      const ShownCell& want = at(wanted_, row, col);
-      ShownCell& shown = at(shown_, row, col);
-      if (want == shown) continue;
-      move_to(row, col);
-      if (want.glyph != U' ') set_color(want.color);
-      append_utf8(out_, want.glyph);
-      shown = want;
-      // Past column 80 the terminal's cursor stays on column 80.
-      at_col_ = col < width ? col + 1 : -1;
-    }
+    send_row(row, row, compare.first, compare.last);
     compare = ChangedColumns{};
+  }
+}
+
+void AnsiTerminal::send_row(int row, int wanted_row, int first, int last) {
+  for (int col = first; col <= last; ++col) {
+    const ShownCell& want = at(wanted_, wanted_row, col);
+    ShownCell& shown = at(shown_, row, col);
+    if (want == shown) continue;
+    move_to(row, col);
+    if (want.glyph != U' ') set_color(want.color);
+    append_utf8(out_, want.glyph);
+    shown = want;
+    // Past column 80 the terminal's cursor stays on column 80.
+    at_col_ = col < width ? col + 1 : -1;
   }
 }
 

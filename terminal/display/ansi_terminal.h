@@ -100,9 +100,14 @@ class AnsiTerminal final : public Presentation {
   void check_size();
   void repaint();
   void show_too_small();
-  bool clearing_is_cheaper() const;
+  // Whether erasing the screen and sending what is not blank costs less
+  // than sending the changes, once rows 1..24 have scrolled.
+  bool clearing_is_cheaper(int scrolled) const;
   void scroll_shown(int count);
   void send_changes();
+  // Sends the cells first..last of a row that differ from those of the
+  // wanted row (another one while scrolling).
+  void send_row(int row, int wanted_row, int first, int last);
   void send_cursor();
   // Moves the terminal's cursor the cheapest way it knows: a carriage
   // return, backspaces, line feeds, the cells in between written again, a
