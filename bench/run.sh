@@ -26,6 +26,7 @@ obilniny=${OBILNINY:-build/obilniny/obilniny}
 plowcost=${PLOWCOST:-build/plowcost/plowcost}
 
 python3 bench/startup_time.py "$obilniny"
+python3 bench/startup_time.py "$plowcost" "S T A N O V E N I E"
 build/bench/key_echo "$obilniny"
 {
   build/bench/session_bytes obilniny "$obilniny" bench/obilniny_session.keys \

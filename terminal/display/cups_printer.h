@@ -15,6 +15,10 @@
 
 namespace term {
 
+namespace cups {
+struct Library;
+}  // namespace cups
+
 class CupsPrinter final : public PrinterDevice {
  public:
   // `queue` empty: the default queue.
@@ -27,6 +31,8 @@ class CupsPrinter final : public PrinterDevice {
  private:
   std::string queue_;
   std::string bytes_;
+  // libcups, from a successful open().
+  const cups::Library* api_ = nullptr;
 };
 
 // The maker of a CupsPrinter for RunSettings::printer_device.
