@@ -309,6 +309,9 @@ void WindowPresentation::State::draw_frame() {
 }
 
 void WindowPresentation::State::draw_cells(const CellArea& area) {
+  // Without a buffer (the last draw_frame could not get one) the next frame
+  // draws all.
+  if (surface == nullptr) return;
   const int x0 = (area.first_col - 1) * ScreenModel::cell_width;
   const int y0 = (area.first_row - 1) * ScreenModel::cell_height;
   const int x1 = area.last_col * ScreenModel::cell_width;
