@@ -28,13 +28,17 @@ plowcost=${PLOWCOST:-build/plowcost/plowcost}
 python3 bench/startup_time.py "$obilniny"
 python3 bench/startup_time.py "$plowcost" "S T A N O V E N I E"
 build/bench/key_echo "$obilniny"
-{
-  build/bench/session_bytes obilniny "$obilniny" bench/obilniny_session.keys \
-    tests/fixtures/obilniny_walkthrough_answers.txt
-  build/bench/session_bytes plowcost "$plowcost" bench/plowcost_session.keys
-} | awk '{ print; printed += $3; written += $6 }
-         END { printf "both sessions: %d characters printed, %d bytes written: %.3f bytes per character\n",
-                      printed, written, written / printed }'
+# In the 16 standard colours, then in 24-bit colour.
+for colorterm in "" truecolor; do
+  echo "COLORTERM=$colorterm"
+  {
+    COLORTERM=$colorterm build/bench/session_bytes obilniny "$obilniny" bench/obilniny_session.keys \
+      tests/fixtures/obilniny_walkthrough_answers.txt
+    COLORTERM=$colorterm build/bench/session_bytes plowcost "$plowcost" bench/plowcost_session.keys
+  } | awk '{ print; printed += $3; written += $6 }
+           END { printf "both sessions: %d characters printed, %d bytes written: %.3f bytes per character\n",
+                        printed, written, written / printed }'
+done
 if [ -x build/bench/window_echo ]; then build/bench/window_echo "$obilniny"; fi
 if [ -x build/bench/extended_speed ]; then build/bench/extended_speed; fi
 # The web pages, where they are built (cmake --preset web && cmake --build

@@ -549,17 +549,30 @@ void AnsiTerminal::send_changes() {
 }
 
 void AnsiTerminal::send_row(int row, int wanted_row, int first, int last) {
-  for (int col = first; col <= last; ++col) {
-    const ShownCell& want = at(wanted_, wanted_row, col);
-    ShownCell& shown = at(shown_, row, col);
-    if (want == shown) continue;
-    move_to(row, col);
-    if (want.glyph != U' ') set_color(want.color);
-    append_utf8(out_, want.glyph);
-    shown = want;
-    // Past column 80 the terminal's cursor stays on column 80.
-    at_col_ = col < width ? col + 1 : -1;
-  }
+  // The cells in the colour in force (and blanks, which show no colour) go
+  // first, then those of each other colour in turn: on a row of a graph,
+  // where the colours of the axes, the curves and the labels alternate, a
+  // colour is set once rather than at every change.
+  int pass_color = color_;
+  do {
+    int next_color = -1;
+    for (int col = first; col <= last; ++col) {
+      const ShownCell& want = at(wanted_, wanted_row, col);
+      ShownCell& shown = at(shown_, row, col);
+      if (want == shown) continue;
+      if (want.glyph != U' ' && want.color != pass_color) {
+        if (next_color < 0) next_color = want.color;
+        continue;
+      }
+      move_to(row, col);
+      if (want.glyph != U' ') set_color(want.color);
+      append_utf8(out_, want.glyph);
+      shown = want;
+      // Past column 80 the terminal's cursor stays on column 80.
+      at_col_ = col < width ? col + 1 : -1;
+    }
+    pass_color = next_color;
+  } while (pass_color >= 0);
 }
 
 void AnsiTerminal::send_cursor() {
