@@ -146,6 +146,35 @@ TEST(AnsiTerminal, ScrollingOneRowCostsAFewBytesAndNothingChangedCostsNothing) {
   EXPECT_LT(scrolled.size(), 32u) << scrolled;
 }
 
+// Going back along a row costs less than a colour: on a row where two
+// colours alternate (a graph's curves), each is set once.
+TEST(AnsiTerminal, ARowOfAlternatingColoursSetsEachColourOnce) {
+  Pty pty;
+  AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{false, false});
+  Emulator emu;
+  emu.play(pty.output());
+  ScreenModel model;
+  model.reset();
+  for (int i = 0; i < 8; ++i) {
+    model.locate(3, 1 + 2 * i);
+    model.set_color(i % 2 == 0 ? 2 : 4);
+    model.put('x');
+  }
+  terminal.present(model);
+  const std::string sent = pty.output();
+  emu.play(sent);
+  expect_shows(emu, model, "alternating colours");
+  const auto count = [&](std::string_view sequence) {
+    int found = 0;
+    for (auto at = sent.find(sequence); at != std::string::npos; at = sent.find(sequence, at + 1)) {
+      ++found;
+    }
+    return found;
+  };
+  EXPECT_EQ(count("\x1b[32m"), 1) << sent;  // green, EGA 2
+  EXPECT_EQ(count("\x1b[31m"), 1) << sent;  // red, EGA 4
+}
+
 TEST(AnsiTerminal, RestorePutsTheTerminalBackOnce) {
   Pty pty;
   AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{false, false});
