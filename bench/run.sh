@@ -1,14 +1,48 @@
 #!/usr/bin/env bash
-# Builds the programs and prints the start-up time, the bytes per printed
-# character of a whole terminal session and, on x86, what the software
-# extended type costs per table against the machine's long double. The long
-# comparison of the extended type with long double is
+# Builds the programs and the benchmarks and prints each figure against its
+# reference, measured side by side in one run:
+#   - start-up to the title, against `dialog --infobox` on the same kind of pty;
+#   - a typed key in the terminal (time to its echo, processor time), against
+#     `cat` in raw mode on a pty, and the bytes of the editing keys;
+#   - the bytes written per character printed over a long session of each
+#     program (walk-through, tables, graphs), and the peak resident memory;
+#   - a typed key in the window, against xterm running cat under the same
+#     virtual X server, and the window waiting at an answer;
+#   - on x86, what the software extended type costs per table against the
+#     machine's long double;
+#   - where they are built, the web pages' time to the title, key to frame
+#     and size.
+# OBILNINY and PLOWCOST name other binaries to measure (another build).
+# Needs dialog, xterm, Xvfb, libxtst-dev and libxdamage-dev besides the build's
+# packages. The long comparison of the extended type with long double is
 #   build/bench/extended_check 1000000000
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build --target obilniny session_bytes >/dev/null
+cmake --build build --target obilniny plowcost session_bytes key_echo >/dev/null
+cmake --build build --target window_echo >/dev/null 2>&1 || true
 cmake --build build --target extended_speed >/dev/null 2>&1 || true
-python3 bench/startup_time.py build/obilniny/obilniny
-build/bench/session_bytes bench/obilniny_session.keys tests/fixtures/obilniny_walkthrough_answers.txt
+obilniny=${OBILNINY:-build/obilniny/obilniny}
+plowcost=${PLOWCOST:-build/plowcost/plowcost}
+
+python3 bench/startup_time.py "$obilniny"
+python3 bench/startup_time.py "$plowcost" "S T A N O V E N I E"
+build/bench/key_echo "$obilniny"
+# In the 16 standard colours, then in 24-bit colour.
+for colorterm in "" truecolor; do
+  echo "COLORTERM=$colorterm"
+  {
+    COLORTERM=$colorterm build/bench/session_bytes obilniny "$obilniny" bench/obilniny_session.keys \
+      tests/fixtures/obilniny_walkthrough_answers.txt
+    COLORTERM=$colorterm build/bench/session_bytes plowcost "$plowcost" bench/plowcost_session.keys
+  } | awk '{ print; printed += $3; written += $6 }
+           END { printf "both sessions: %d characters printed, %d bytes written: %.3f bytes per character\n",
+                        printed, written, written / printed }'
+done
+if [ -x build/bench/window_echo ]; then build/bench/window_echo "$obilniny"; fi
 if [ -x build/bench/extended_speed ]; then build/bench/extended_speed; fi
+# The web pages, where they are built (cmake --preset web && cmake --build
+# --preset web) and tests/web has its packages (npm ci).
+if [ -f build-web/obilniny.html ] && [ -d tests/web/node_modules ]; then
+  node bench/web_page_timing.mjs build-web
+fi

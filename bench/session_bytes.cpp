@@ -2,21 +2,31 @@
 // program, as a ratio to the characters the session prints.
 //
 // The session runs twice on the same keys: once on the scripted
-// presentation, whose transcript gives the characters printed (every line
-// with its line end), and once on the terminal presentation over a
-// pseudo-terminal, whose output is counted byte by byte.
+// presentation, where the characters printed are counted at every key wait
+// (what each row gained since the last wait, after scrolling, and a line end
+// for each row begun), and once as the real program on an 80 x 25
+// pseudo-terminal, whose output is counted byte by byte up to the end of
+// the alternate screen. Graph screens are part of the session: the bytes of
+// their drawn cells count, the cells themselves are no printed character.
+//
+//   session_bytes obilniny|plowcost PROGRAM KEYS-FILE [WALK-THROUGH-ANSWERS]
+#include <poll.h>
 #include <pty.h>
-#include <sys/ioctl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <functional>
+#include <map>
 #include <string>
-#include <thread>
+#include <string_view>
 #include <vector>
 
-#include "display/ansi_terminal.h"
+#include "comparison.h"
 #include "display/scripted.h"
 #include "planner.h"
 
@@ -25,8 +35,9 @@ namespace {
 // The session's keys as the terminal sends them ("\r" for Enter): the
 // answers of the keys file, each "<walk-through>" line replaced by the
 // walk-through's answers.
-std::string session_keys(const char* keys_file, const char* walk_through_file) {
-  const std::vector<std::string> walk_through = term::read_answers(walk_through_file);
+std::string session_keys(const std::string& keys_file, const std::string& walk_through_file) {
+  std::vector<std::string> walk_through;
+  if (!walk_through_file.empty()) walk_through = term::read_answers(walk_through_file);
   std::vector<std::string> answers;
   for (const std::string& line : term::read_answers(keys_file)) {
     if (line == "<walk-through>") {
@@ -38,71 +49,157 @@ std::string session_keys(const char* keys_file, const char* walk_through_file) {
   return term::typed_answers(answers);
 }
 
+// The scripted presentation, counting at every key wait what was printed
+// since the last one.
+class CountingPresentation final : public term::Presentation {
+ public:
+  explicit CountingPresentation(const std::string& typed) : keys_(term::keys_for(typed)) {}
+
+  void present(const term::ScreenModel& model) override {
+    const auto scrolled = static_cast<int>(model.scroll_count() - scroll_count_);
+    scroll_count_ = model.scroll_count();
+    std::vector<std::string> before = rows_;
+    if (scrolled > 0) {
+      constexpr int view = term::ScreenModel::view_bottom;
+      const int shift = std::min(scrolled, view);
+      std::move(before.begin() + shift, before.begin() + view, before.begin());
+      std::fill(before.begin() + view - shift, before.begin() + view, std::string());
+    }
+    for (int row = 1; row <= term::ScreenModel::rows; ++row) {
+      const auto i = static_cast<std::size_t>(row - 1);
+      rows_[i] = model.row_line(row);
+      const std::string& now = rows_[i];
+      const std::string& was = before[i];
+      const auto common = static_cast<std::size_t>(
+          std::mismatch(now.begin(), now.end(), was.begin(), was.end()).first - now.begin());
+      printed_ += now.size() - common;
+      if (was.empty() && !now.empty()) ++printed_;
+    }
+  }
+  term::Key read_key() override {
+    if (next_ == keys_.size()) throw term::ScriptExhausted();
+    return keys_[next_++];
+  }
+  void beep() override {}
+  void settle_and_discard_keys() override {}
+  void restore() override {}
+
+  std::size_t printed() const { return printed_; }
+
+ private:
+  std::vector<term::Key> keys_;
+  std::size_t next_ = 0;
+  std::vector<std::string> rows_ = std::vector<std::string>(term::ScreenModel::rows);
+  std::uint64_t scroll_count_ = 0;
+  std::size_t printed_ = 0;
+};
+
+// Runs the program on a new 80 x 25 pty without a display, types the keys
+// once its first screen is up, and counts its output up to the end of the
+// alternate screen (the last screen's text, written after it, is not the
+// presentation's), and the peak of its resident memory. -1 bytes when the
+// run does not end normally.
+struct TerminalRun {
+  long bytes = -1;
+  long peak_kib = 0;
+};
+
+TerminalRun terminal_run(const char* program, const std::string& keys) {
+  winsize size{};
+  size.ws_col = 80;
+  size.ws_row = 25;
+  int fd = -1;
+  const pid_t pid = ::forkpty(&fd, nullptr, nullptr, &size);
+  if (pid < 0) return {};
+  if (pid == 0) {
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::execl(program, program, static_cast<char*>(nullptr));
+    std::_Exit(127);
+  }
+  std::string out;
+  bool typed = false;
+  constexpr std::string_view screen_end = "\x1b[?1049l";
+  for (;;) {
+    pollfd p{fd, POLLIN, 0};
+    const int ready = ::poll(&p, 1, typed ? 10000 : 300);
+    if (ready == 0 && !typed && !out.empty()) {
+      // The first screen waits for a key: the whole session can be typed.
+      for (std::size_t done = 0; done < keys.size();) {
+        const ssize_t n = ::write(fd, keys.data() + done, keys.size() - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+        // Keep reading, so that the program is never blocked on its output.
+        char buf[65536];
+        while (::poll(&p, 1, 0) > 0) {
+          const ssize_t got = ::read(fd, buf, sizeof buf);
+          if (got <= 0) break;
+          out.append(buf, static_cast<std::size_t>(got));
+        }
+      }
+      typed = true;
+      continue;
+    }
+    if (ready <= 0) break;
+    char buf[65536];
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n <= 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  int status = 0;
+  ::kill(pid, SIGTERM);
+  rusage usage{};
+  ::wait4(pid, &status, 0, &usage);
+  ::close(fd);
+  TerminalRun run;
+  run.peak_kib = usage.ru_maxrss;
+  const std::size_t end = out.find(screen_end);
+  if (end != std::string::npos) run.bytes = static_cast<long>(end + screen_end.size());
+  return run;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s KEYS-FILE WALK-THROUGH-ANSWERS (one typed line per line)\n",
+  if (argc != 4 && argc != 5) {
+    std::fprintf(stderr,
+                 "usage: %s obilniny|plowcost PROGRAM KEYS-FILE [WALK-THROUGH-ANSWERS]\n"
+                 "(one typed line per line)\n",
                  argv[0]);
+    return 2;
+  }
+  const std::map<std::string, std::function<void()>> programs = {
+      {"obilniny", obilniny::run_planner},
+      {"plowcost", plowcost::run_comparison},
+  };
+  const auto run_program = programs.find(argv[1]);
+  if (run_program == programs.end()) {
+    std::fprintf(stderr, "no program %s\n", argv[1]);
     return 2;
   }
   std::string keys;
   try {
-    keys = session_keys(argv[1], argv[2]);
+    keys = session_keys(argv[3], argc == 5 ? argv[4] : "");
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
     return 2;
   }
 
-  term::ScriptedPresentation scripted(term::keys_for(keys));
-  if (term::run_scripted(scripted, obilniny::run_planner) != 0) {
+  CountingPresentation counting(keys);
+  if (term::run(counting, run_program->second) != 0) {
     std::fprintf(stderr, "the scripted session did not end normally\n");
     return 1;
   }
-  std::size_t printed = 0;
-  std::size_t lines = 0;
-  for (const auto& line : scripted.transcript()) {
-    printed += line.size() + 1;
-    ++lines;
-  }
-
-  int master = -1;
-  int slave = -1;
-  winsize size{};
-  size.ws_col = 80;
-  size.ws_row = 25;
-  if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
-    std::perror("openpty");
-    return 1;
-  }
-  std::atomic<std::size_t> bytes{0};
-  std::thread drain([&] {
-    char buf[65536];
-    for (;;) {
-      const ssize_t n = ::read(master, buf, sizeof buf);
-      if (n <= 0) break;
-      bytes += static_cast<std::size_t>(n);
-    }
-  });
-  int status = 0;
-  {
-    term::AnsiTerminalOptions options;
-    options.handle_signals = false;
-    term::AnsiTerminal terminal(slave, options);
-    [[maybe_unused]] const ssize_t n = ::write(master, keys.data(), keys.size());
-    status = term::run(terminal, obilniny::run_planner);
-  }
-  // The presentation closed the terminal side: the drain ends at its EOF.
-  drain.join();
-  ::close(master);
-  if (status != 0) {
-    std::fprintf(stderr, "the terminal session did not end normally (%d)\n", status);
+  const TerminalRun run = terminal_run(argv[2], keys);
+  if (run.bytes < 0) {
+    std::fprintf(stderr, "the terminal session did not end normally\n");
     return 1;
   }
   std::printf(
-      "obilniny session: %zu lines, %zu characters printed, %zu bytes written: %.2f bytes "
-      "per character\n",
-      lines, printed, bytes.load(),
-      static_cast<double>(bytes.load()) / static_cast<double>(printed));
+      "%s session: %zu characters printed, %ld bytes written: %.3f bytes per character; peak "
+      "resident memory %.2f MiB\n",
+      argv[1], counting.printed(), run.bytes,
+      static_cast<double>(run.bytes) / static_cast<double>(counting.printed()),
+      static_cast<double>(run.peak_kib) / 1024.0);
   return 0;
 }

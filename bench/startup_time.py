@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Time from the start of a program to its title on the screen.
+"""Time from the start of a program to its title on the screen, against
+`dialog --infobox` showing the same text on the same kind of terminal.
 
 Starts the real binary on a fresh 80 x 25 pseudo-terminal, reads what it
-writes until the title text has arrived, and reports the median and the
-worst of several runs. The program is then ended with SIGTERM.
+writes until the title text has arrived, and ends it with SIGTERM; then the
+same for dialog, the two in turn over several runs. Prints the medians, the
+worst, and the ratio of the medians.
 """
 import os
 import pty
@@ -17,12 +19,13 @@ import time
 import select
 
 
-def one_run(binary: str, marker: bytes) -> float:
+def one_run(argv: list, marker: bytes) -> float:
     pid, fd = pty.fork()
     if pid == 0:
         # Without a display the program runs in its terminal, the pty here.
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-        os.execve(binary, [binary], env)
+        env.setdefault("TERM", "xterm-256color")
+        os.execvpe(argv[0], argv, env)
     fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
     start = time.perf_counter()
     seen = b""
@@ -48,9 +51,18 @@ def main() -> None:
     binary = sys.argv[1]
     marker = sys.argv[2].encode() if len(sys.argv) > 2 else b"Z O S T A V O V A N I E"
     runs = int(os.environ.get("RUNS", "20"))
-    times = [one_run(binary, marker) for _ in range(runs)]
-    print(f"{os.path.basename(binary)}: start to title: median {statistics.median(times) * 1000:.2f} ms, "
-          f"worst {max(times) * 1000:.2f} ms over {runs} runs")
+    reference = ["dialog", "--infobox", marker.decode(), "3", "40"]
+    times = []
+    dialog_times = []
+    for _ in range(runs):
+        times.append(one_run([binary], marker))
+        dialog_times.append(one_run(reference, marker))
+    median = statistics.median(times)
+    dialog_median = statistics.median(dialog_times)
+    print(f"{os.path.basename(binary)}: start to title: median {median * 1000:.2f} ms, "
+          f"worst {max(times) * 1000:.2f} ms; dialog --infobox: median {dialog_median * 1000:.2f} ms, "
+          f"worst {max(dialog_times) * 1000:.2f} ms; {median / dialog_median:.2f} times dialog's "
+          f"over {runs} runs each")
 
 
 if __name__ == "__main__":

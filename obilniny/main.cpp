@@ -1,6 +1,33 @@
 #include "display/host.h"
 #include "planner.h"
 
-int main() {
-  return term::run_on_host(obilniny::run_planner);
+namespace {
+
+constexpr const char* usage = R"(Usage: obilniny [OPTION]...
+The harvest-line planner, a teaching calculator of agricultural machinery
+management: it walks through the method of composing a machine line for
+combine harvesting of cereals, then composes a harvest complex from a built-in
+catalogue and shows its machine counts and costs for 1 to 15 combines, as a
+table and as a graph. Its screens are in Slovak.
+
+Options:
+      --terminal  run full-screen in this terminal (at least 80 x 25)
+      --window    run in a window on the desktop
+      --help      show this help and exit
+      --version   show the version and exit
+Without --terminal or --window a window opens where a desktop is at hand,
+and the program runs in the terminal otherwise.
+
+Keys: every answer is one line ended with Enter; Ctrl+T shows or hides a key
+guide on the bottom row; Ctrl+C ends the run (in the terminal, the text of the
+last screen stays).
+
+Exit status: 0 when the program ends, 1 when a fault or Ctrl+C ends the run
+or there is neither a terminal nor a desktop, 2 for a wrong command line.
+)";
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  return term::start_program(argc, argv, {.usage = usage}, obilniny::run_planner);
 }

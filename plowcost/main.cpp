@@ -1,6 +1,42 @@
 #include "comparison.h"
 #include "display/host.h"
+#include "display/printer_destination.h"
 
-int main() {
-  return term::run_on_host(plowcost::run_comparison);
+namespace {
+
+constexpr const char* usage = R"(Usage: plowcost [OPTION]...
+The ploughing-set cost comparison, a teaching calculator of agricultural
+machinery management: it compares the costs per hectare of two tractor-and-
+plough sets over their annual output, as a table on the screen or the printer
+and as a graph, with the output and cost at which both cost the same. Its
+screens are in Slovak.
+
+Options:
+      --printer DEST  where the printed table goes: a device or a file (the
+                      bytes are appended), lp for the default CUPS queue or
+                      lp:QUEUE for another; without it, the first line
+                      printer (/dev/lp0, /dev/usb/lp0, ...)
+      --terminal      run full-screen in this terminal (at least 80 x 25)
+      --window        run in a window on the desktop
+      --help          show this help and exit
+      --version       show the version and exit
+Without --terminal or --window a window opens where a desktop is at hand,
+and the program runs in the terminal otherwise. A CUPS queue gets the whole
+printout as one job when the run ends.
+
+Keys: every answer is one line ended with Enter; Ctrl+T shows or hides a key
+guide on the bottom row; Ctrl+C ends the run (in the terminal, the text of the
+last screen stays).
+
+Exit status: 0 when the program ends, 1 when a fault (a printer fault too) or
+Ctrl+C ends the run or there is neither a terminal nor a desktop, 2 for a
+wrong command line.
+)";
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  return term::start_program(argc, argv,
+                             {.usage = usage, .printer_destination = term::printer_destination},
+                             plowcost::run_comparison);
 }

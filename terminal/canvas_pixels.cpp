@@ -4,12 +4,13 @@
 
 namespace term {
 
-void canvas_pixels(const ScreenModel& model, CanvasPixels out) {
+void canvas_pixels(const ScreenModel& model, const CellArea& area, CanvasPixels out) {
   constexpr int width = ScreenModel::canvas_width;
-  for (int row = 1; row <= ScreenModel::rows; ++row) {
-    for (int col = 1; col <= ScreenModel::width; ++col) {
+  for (int row = area.first_row; row <= area.last_row; ++row) {
+    for (int col = area.first_col; col <= area.last_col; ++col) {
       const Cell& cell = model.cell(row, col);
       const Glyph& shape = glyph(cell.ch);
+      const bool drawn_in = model.has_drawing(row, col);
       const int left = (col - 1) * ScreenModel::cell_width;
       const int top = (row - 1) * ScreenModel::cell_height;
       for (int dy = 0; dy < ScreenModel::cell_height; ++dy) {
@@ -17,7 +18,8 @@ void canvas_pixels(const ScreenModel& model, CanvasPixels out) {
         const int y = top + dy;
         std::uint8_t* line = out.data() + static_cast<std::ptrdiff_t>(y * width + left);
         for (int dx = 0; dx < ScreenModel::cell_width; ++dx) {
-          const std::uint8_t drawn = model.drawn_pixel(left + dx, y);
+          const std::uint8_t drawn =
+              drawn_in ? model.drawn_pixel(left + dx, y) : ScreenModel::no_pixel;
           if (drawn != ScreenModel::no_pixel) {
             line[dx] = drawn;
           } else {
@@ -27,6 +29,10 @@ void canvas_pixels(const ScreenModel& model, CanvasPixels out) {
       }
     }
   }
+}
+
+void canvas_pixels(const ScreenModel& model, CanvasPixels out) {
+  canvas_pixels(model, CellArea{}, out);
 }
 
 std::vector<std::uint8_t> canvas_pixels(const ScreenModel& model) {

@@ -19,7 +19,17 @@ inline constexpr std::size_t canvas_pixel_count =
 // Row by row from the top left, one colour number 0..15 per pixel.
 using CanvasPixels = std::span<std::uint8_t, canvas_pixel_count>;
 
+// A rectangle of character cells, both ends included.
+struct CellArea {
+  int first_row = 1;
+  int last_row = ScreenModel::rows;
+  int first_col = 1;
+  int last_col = ScreenModel::width;
+};
+
 void canvas_pixels(const ScreenModel& model, CanvasPixels out);
 std::vector<std::uint8_t> canvas_pixels(const ScreenModel& model);
+// The pixels of the cells in `area` alone; the rest of `out` stays as it is.
+void canvas_pixels(const ScreenModel& model, const CellArea& area, CanvasPixels out);
 
 }  // namespace term

@@ -65,6 +65,16 @@ void Printer::write_byte(unsigned char byte) {
   check(device_->write(byte));
 }
 
+void Printer::close() {
+  if (!open_ || closed_) return;
+  closed_ = true;
+  check(device_->close());
+}
+
+void close_printer() {
+  if (record().printer) record().printer->close();
+}
+
 void Printer::check(DeviceStatus status) const {
   switch (status) {
     case DeviceStatus::ok:

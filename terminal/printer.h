@@ -9,6 +9,8 @@
 //   after the 80th printable character of a line a CR LF follows at once
 //   (the line is closed now, not when the next character comes);
 //   nothing else is ever sent: no form feed, no reset, nothing at the end.
+//   The device is closed when the run ends (a device may keep the bytes
+//   until then and hand them on as one job).
 //
 // The bytes go to a PrinterDevice, opened at the first byte; every byte is
 // handed to it on its own, untranslated. What the device reports ends the
@@ -40,6 +42,9 @@ class PrinterDevice {
   virtual DeviceStatus open() = 0;
   // One byte, written through or failed.
   virtual DeviceStatus write(unsigned char byte) = 0;
+  // Called once when the run ends, however it ends, if the device was
+  // opened: a device that keeps the run's bytes hands them on here.
+  virtual DeviceStatus close() { return DeviceStatus::ok; }
 };
 
 // Makes the device of a run at its first printer operation.
@@ -60,6 +65,10 @@ class Printer final : public LineTarget {
 
   bool is_open() const { return open_; }
 
+  // The end of the run: an opened device is closed, once; what it reports
+  // ends the run like a failed byte.
+  void close();
+
   // The print statement now at work: its faults are reported there.
   void set_caller(const Where& where) { caller_ = where; }
 
@@ -71,6 +80,7 @@ class Printer final : public LineTarget {
 
   std::unique_ptr<PrinterDevice> device_;
   bool open_ = false;
+  bool closed_ = false;
   int column_ = 0;
   bool carriage_return_just_sent_ = false;
   Where caller_;

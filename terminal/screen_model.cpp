@@ -6,7 +6,10 @@ namespace term {
 
 ScreenModel::ScreenModel()
     : cells_(static_cast<std::size_t>(rows * width)),
-      pixels_(static_cast<std::size_t>(canvas_width * canvas_height), no_pixel) {}
+      pixels_(static_cast<std::size_t>(canvas_width * canvas_height), no_pixel),
+      drawing_(static_cast<std::size_t>(rows * width), 0) {
+  mark_all_changed(rows);
+}
 
 void ScreenModel::reset() {
   clear();
@@ -18,6 +21,8 @@ void ScreenModel::reset() {
 void ScreenModel::clear() {
   std::fill(cells_.begin(), cells_.end(), Cell{});
   std::fill(pixels_.begin(), pixels_.end(), no_pixel);
+  std::fill(drawing_.begin(), drawing_.end(), 0);
+  mark_all_changed(rows);
   row_ = 1;
   col_ = 1;
   // Row 25 is cleared with the rest, the function-key line on it too.
@@ -25,7 +30,13 @@ void ScreenModel::clear() {
 }
 
 void ScreenModel::write_cell(int row, int col, char c, int color) {
-  cells_[index(row, col)] = Cell{c, static_cast<std::uint8_t>(color)};
+  const std::size_t i = index(row, col);
+  const Cell written{c, static_cast<std::uint8_t>(color)};
+  if (cells_[i] == written && drawing_[i] == 0) return;
+  cells_[i] = written;
+  mark_changed(row, col, col);
+  if (drawing_[i] == 0) return;
+  drawing_[i] = 0;
   const int x0 = (col - 1) * cell_width;
   const int y0 = (row - 1) * cell_height;
   for (int y = y0; y < y0 + cell_height; ++y) {
@@ -57,6 +68,10 @@ void ScreenModel::scroll_view() {
   auto last = cells_.begin() + static_cast<std::ptrdiff_t>(index(view_bottom, 1)) + row_cells;
   std::move(first + row_cells, last, first);
   std::fill(last - row_cells, last, Cell{});
+  auto dfirst = drawing_.begin() + static_cast<std::ptrdiff_t>(index(view_top, 1));
+  auto dlast = drawing_.begin() + static_cast<std::ptrdiff_t>(index(view_bottom, 1)) + row_cells;
+  std::move(dfirst + row_cells, dlast, dfirst);
+  std::fill(dlast - row_cells, dlast, 0);
 
   const auto row_pixels = static_cast<std::ptrdiff_t>(canvas_width * cell_height);
   auto pfirst = pixels_.begin();
@@ -64,6 +79,20 @@ void ScreenModel::scroll_view() {
   std::move(pfirst + row_pixels, plast, pfirst);
   std::fill(plast - row_pixels, plast, no_pixel);
   ++scrolls_;
+  mark_all_changed(view_bottom);
+}
+
+void ScreenModel::mark_all_changed(int last_row) {
+  for (int row = 1; row <= last_row; ++row) mark_changed(row, 1, width);
+}
+
+bool ScreenModel::changed() const {
+  return std::any_of(changed_.begin(), changed_.end(),
+                     [](const ChangedColumns& span) { return span.any(); });
+}
+
+void ScreenModel::forget_changes() {
+  changed_.fill(ChangedColumns{});
 }
 
 std::string ScreenModel::row_text(int row) const {

@@ -8,8 +8,17 @@
 // colour or `no_pixel`. Writing a character clears the layer inside its cell,
 // so the cell shows exactly the glyph on colour 0; a drawn pixel shows over
 // whatever the cell holds.
+//
+// The model also keeps what changed since its changes were last forgotten,
+// which the library does right after each present: for each row the columns
+// between the first and the last cell whose character, colour or drawn
+// pixels changed, and for each cell whether any pixel is drawn in it. A
+// presentation looks at those cells alone, so that a typed key costs one
+// cell and not the screen. The cursor, the cursor mark and the colour are not
+// part of it: they are few and read as they are.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -46,6 +55,15 @@ class ScrollObserver {
   ScrollObserver(const ScrollObserver&) = default;
   ScrollObserver& operator=(const ScrollObserver&) = default;
   ~ScrollObserver() = default;
+};
+
+// The columns of a row whose cells changed: first..last, both included;
+// none when first is 0. Cells between them may have stayed as they were.
+struct ChangedColumns {
+  int first = 0;
+  int last = 0;
+  bool any() const { return first != 0; }
+  friend bool operator==(const ChangedColumns&, const ChangedColumns&) = default;
 };
 
 class ScreenModel final : public LineTarget {
@@ -88,7 +106,17 @@ class ScreenModel final : public LineTarget {
   std::string row_line(int row) const;
 
   std::uint8_t drawn_pixel(int x, int y) const { return pixels_[pixel_index(x, y)]; }
-  void draw_pixel(int x, int y, std::uint8_t color) { pixels_[pixel_index(x, y)] = color; }
+  void draw_pixel(int x, int y, std::uint8_t color) {
+    std::uint8_t& pixel = pixels_[pixel_index(x, y)];
+    if (pixel == color) return;
+    pixel = color;
+    const int row = y / cell_height + 1;
+    const int col = x / cell_width + 1;
+    if (color != no_pixel) drawing_[index(row, col)] = 1;
+    mark_changed(row, col, col);
+  }
+  // Whether any pixel of the cell is drawn, in whatever colour (0 too).
+  bool has_drawing(int row, int col) const { return drawing_[index(row, col)] != 0; }
 
   // Writes a text on row 25 from column 1 without moving the cursor and
   // blanks the rest of the row (the editor's function-key line).
@@ -102,6 +130,19 @@ class ScreenModel final : public LineTarget {
   // How many times rows 1 to 24 have scrolled since the model was made; a
   // presentation scrolls what it shows by the difference.
   std::uint64_t scroll_count() const { return scrolls_; }
+
+  // What changed since the changes were last forgotten (a new model has
+  // changed everywhere). A scroll counts as a change of rows 1 to 24 whole,
+  // and clear() as a change of every row: a presentation that scrolls what
+  // it shows by the scroll count still finds the rows changed and compares.
+  ChangedColumns changed_columns(int row) const {
+    return changed_[static_cast<std::size_t>(row - 1)];
+  }
+  bool changed() const;
+  // Called right after a present: from now on only new changes count. A
+  // model is presented by one presentation, which relies on every change
+  // since its last present being recorded.
+  void forget_changes();
 
   // `observer` is told of each row that scrolls off; null tells nobody. It
   // stays with this model: a copy starts without one and an assignment keeps
@@ -127,9 +168,18 @@ class ScreenModel final : public LineTarget {
   }
   void write_cell(int row, int col, char c, int color);
   void scroll_view();
+  void mark_changed(int row, int first, int last) {
+    ChangedColumns& span = changed_[static_cast<std::size_t>(row - 1)];
+    span.first = span.any() ? std::min(span.first, first) : first;
+    span.last = std::max(span.last, last);
+  }
+  void mark_all_changed(int last_row);
 
   std::vector<Cell> cells_;
   std::vector<std::uint8_t> pixels_;
+  // Per cell: 1 when a pixel of the layer is set inside it.
+  std::vector<std::uint8_t> drawing_;
+  std::array<ChangedColumns, rows> changed_{};
   int row_ = 1;
   int col_ = 1;
   int color_ = 15;

@@ -19,12 +19,27 @@ void print_report_line(std::string_view text) {
   for (const char c : text) record().screen.put(c);
 }
 
+std::string report_text(const Fault& fault) {
+  return std::string(fault.what()) + " in " + fault.locator();
+}
+
+// A run stopped by a fault or Ctrl+C still closes its printer; what that
+// fails with is one more report line.
+void report_printer_close() {
+  try {
+    close_printer();
+  } catch (const Fault& fault) {
+    print_report_line(report_text(fault));
+    record().screen.line_end();
+  }
+}
+
 // The end of a run stopped by a fault or Ctrl+C: the key wait that lets the
 // user read the report before the display goes back.
 void final_key_wait() {
   auto& r = record();
   r.screen.cursor_mark().visible = false;
-  r.display->present(r.screen);
+  present_screen(r);
   r.display->settle_and_discard_keys();
   r.display->read_key();
 }
@@ -50,9 +65,14 @@ ScreenModel& screen() {
   return record().screen;
 }
 
+void present_screen(TerminalRecord& r) {
+  r.display->present(r.screen);
+  r.screen.forget_changes();
+}
+
 Key wait_key() {
   auto& r = record();
-  r.display->present(r.screen);
+  present_screen(r);
   return r.display->read_key();
 }
 
@@ -119,20 +139,30 @@ int run(Presentation& display, const std::function<void()>& program, const RunSe
       program();
     } catch (const ProgramEnd&) {
     }
-    display.present(record().screen);
+    close_printer();
+    present_screen(record());
     return 0;
   } catch (const DisplayClosed& closed) {
+    // Nobody is left to read a report: a printer that fails now only makes
+    // the run end as a failure.
+    try {
+      close_printer();
+    } catch (const Fault&) {
+      return 1;
+    }
     return closed.status;
   } catch (const Break&) {
     // "*Break*" already stands right after the edited text.
     auto& s = record().screen;
     s.line_end();
+    report_printer_close();
     print_report_line("Hit any key to return to system");
   } catch (const Fault& fault) {
     auto& s = record().screen;
     s.line_end();
-    print_report_line(std::string(fault.what()) + " in " + fault.locator());
+    print_report_line(report_text(fault));
     s.line_end();
+    report_printer_close();
     s.line_end();
     print_report_line("Hit any key to return to system");
   }

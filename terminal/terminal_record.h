@@ -18,6 +18,14 @@ struct TerminalRecord {
 
 TerminalRecord& record();
 
+// Closes the run's printer if it was opened; a fault of the device is
+// raised as a Fault at the last print statement.
+void close_printer();
+
+// Shows the screen model on the presentation; from then on the model
+// records only what changes after it.
+void present_screen(TerminalRecord& r);
+
 // Shows the model and waits for one key.
 Key wait_key();
 

@@ -21,156 +21,13 @@
 #include "support/key_print.h"
 #include "support/palette.h"
 #include "support/pty.h"
+#include "support/vt_screen.h"
 
 namespace term {
 namespace {
 
 using test_pty::Pty;
-
-// EGA colour of each standard SGR colour 30..37 (red 31 is EGA 4, blue 34 is EGA 1...).
-constexpr std::array<int, 8> ega_of_sgr = {0, 4, 2, 6, 1, 5, 3, 7};
-
-class Emulator {
- public:
-  struct Cell {
-    char ch = ' ';
-    int fg = -1;
-    bool black_bg = false;
-  };
-  static constexpr int w = 80;
-  static constexpr int h = 25;
-
-  std::array<Cell, static_cast<std::size_t>(w) * h> grid{};
-  int row = 1, col = 1, top = 1, bottom = h, fg = -1;
-  bool black_bg = false, cursor_visible = true, alternate = false, wrap = true;
-  int cursor_shape = 0;
-
-  Cell& at(int r, int c) { return grid[static_cast<std::size_t>((r - 1) * w + (c - 1))]; }
-
-  void play(const std::string& bytes) {
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-      const char b = bytes[i];
-      if (b == '\x1b') {
-        ASSERT_LT(i + 1, bytes.size());
-        ASSERT_EQ(bytes[i + 1], '[') << "at " << i;
-        std::size_t end = i + 2;
-        while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) ++end;
-        ASSERT_LT(end, bytes.size());
-        csi(bytes.substr(i + 2, end - i - 2), bytes[end]);
-        i = end;
-      } else if (b == '\n') {
-        if (row == bottom) {
-          scroll();
-        } else if (row < h) {
-          ++row;
-        }
-      } else if (b == '\a') {
-      } else {
-        ASSERT_TRUE(b >= 0x20 && b <= 0x7E) << "byte " << int(b) << " at " << i;
-        ASSERT_FALSE(wrap) << "text while auto-wrap is on";
-        at(row, col) = Cell{b, fg, black_bg};
-        if (col < w) ++col;
-      }
-    }
-  }
-
- private:
-  static std::vector<int> numbers(const std::string& params) {
-    std::vector<int> n;
-    std::size_t pos = 0;
-    while (pos <= params.size()) {
-      const std::size_t semi = std::min(params.find(';', pos), params.size());
-      n.push_back(semi == pos ? 0 : std::stoi(params.substr(pos, semi - pos)));
-      pos = semi + 1;
-    }
-    return n;
-  }
-  void clear() {
-    for (Cell& c : grid) c = Cell{' ', -1, black_bg};
-  }
-  void scroll() {
-    for (int r = top; r < bottom; ++r) {
-      for (int c = 1; c <= w; ++c) at(r, c) = at(r + 1, c);
-    }
-    for (int c = 1; c <= w; ++c) at(bottom, c) = Cell{' ', -1, black_bg};
-  }
-  void csi(const std::string& params, char final_byte) {
-    if (!params.empty() && params[0] == '?') {
-      const int mode = std::stoi(params.substr(1));
-      const bool on = final_byte == 'h';
-      ASSERT_TRUE(final_byte == 'h' || final_byte == 'l');
-      if (mode == 1049) {
-        alternate = on;
-        if (on) clear();
-      } else if (mode == 7) {
-        wrap = on;
-      } else if (mode == 25) {
-        cursor_visible = on;
-      } else {
-        FAIL() << "mode " << mode;
-      }
-      return;
-    }
-    if (final_byte == 'q') {
-      ASSERT_EQ(params.back(), ' ');
-      cursor_shape = std::stoi(params);
-      return;
-    }
-    const std::vector<int> n = numbers(params);
-    switch (final_byte) {
-      case 'H':
-        row = std::max(1, n[0]);
-        col = n.size() > 1 ? n[1] : 1;
-        ASSERT_TRUE(row <= h && col >= 1 && col <= w) << params;
-        break;
-      case 'J':
-        ASSERT_EQ(n[0], 2);
-        clear();
-        break;
-      case 'r':
-        top = params.empty() ? 1 : n[0];
-        bottom = params.empty() ? h : n[1];
-        row = 1;
-        col = 1;
-        break;
-      case 'm':
-        sgr(n);
-        break;
-      default:
-        FAIL() << "CSI " << params << final_byte;
-    }
-  }
-  void sgr(const std::vector<int>& n) {
-    if (n[0] == 38 || n[0] == 48) {
-      ASSERT_EQ(n.size(), 5u);
-      ASSERT_EQ(n[1], 2);
-      const std::array<int, 3> rgb{n[2], n[3], n[4]};
-      if (n[0] == 48) {
-        black_bg = rgb == std::array<int, 3>{0, 0, 0};
-        return;
-      }
-      fg = -1;
-      for (int i = 0; i < 16; ++i) {
-        if (test_palette::rgb[static_cast<std::size_t>(i)] == rgb) fg = i;
-      }
-      return;
-    }
-    ASSERT_EQ(n.size(), 1u);
-    const int v = n[0];
-    if (v == 0) {
-      fg = -1;
-      black_bg = false;
-    } else if (v == 40) {
-      black_bg = true;
-    } else if (v >= 30 && v <= 37) {
-      fg = ega_of_sgr[static_cast<std::size_t>(v - 30)];
-    } else if (v >= 90 && v <= 97) {
-      fg = ega_of_sgr[static_cast<std::size_t>(v - 90)] + 8;
-    } else {
-      FAIL() << "SGR " << v;
-    }
-  }
-};
+using test_vt::Emulator;
 
 void expect_shows(Emulator& emu, const ScreenModel& model, const std::string& step) {
   for (int r = 1; r <= ScreenModel::rows; ++r) {
@@ -290,6 +147,35 @@ TEST(AnsiTerminal, ScrollingOneRowCostsAFewBytesAndNothingChangedCostsNothing) {
   terminal.present(model);
   const std::string scrolled = pty.output();
   EXPECT_LT(scrolled.size(), 32u) << scrolled;
+}
+
+// Going back along a row costs less than a colour: on a row where two
+// colours alternate (a graph's curves), each is set once.
+TEST(AnsiTerminal, ARowOfAlternatingColoursSetsEachColourOnce) {
+  Pty pty;
+  AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{false, false});
+  Emulator emu;
+  emu.play(pty.output());
+  ScreenModel model;
+  model.reset();
+  for (int i = 0; i < 8; ++i) {
+    model.locate(3, 1 + 2 * i);
+    model.set_color(i % 2 == 0 ? 2 : 4);
+    model.put('x');
+  }
+  terminal.present(model);
+  const std::string sent = pty.output();
+  emu.play(sent);
+  expect_shows(emu, model, "alternating colours");
+  const auto count = [&](std::string_view sequence) {
+    int found = 0;
+    for (auto at = sent.find(sequence); at != std::string::npos; at = sent.find(sequence, at + 1)) {
+      ++found;
+    }
+    return found;
+  };
+  EXPECT_EQ(count("\x1b[32m"), 1) << sent;  // green, EGA 2
+  EXPECT_EQ(count("\x1b[31m"), 1) << sent;  // red, EGA 4
 }
 
 TEST(AnsiTerminal, RestorePutsTheTerminalBackOnce) {

@@ -61,8 +61,8 @@ std::string random_bytes() {
 }
 
 // What the presentation sent, byte for byte: its CSI sequences, printable
-// ASCII, the line feed of a scroll and the beep; the first byte of anything
-// else, or npos.
+// ASCII, the moves it makes with control bytes (carriage return, backspace,
+// line feed) and the beep; the first byte of anything else, or npos.
 std::size_t first_foreign_byte(const std::string& sent) {
   for (std::size_t i = 0; i < sent.size(); ++i) {
     const auto byte = static_cast<unsigned char>(sent[i]);
@@ -72,7 +72,8 @@ std::size_t first_foreign_byte(const std::string& sent) {
       while (end < sent.size() && !(sent[end] >= 0x40 && sent[end] <= 0x7E)) ++end;
       if (end == sent.size()) return i;
       i = end;
-    } else if (!(byte >= 0x20 && byte <= 0x7E) && byte != '\n' && byte != '\a') {
+    } else if (!(byte >= 0x20 && byte <= 0x7E) && byte != '\n' && byte != '\r' && byte != '\b' &&
+               byte != '\a') {
       return i;
     }
   }

@@ -5,19 +5,30 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <version>
 
 #include "support/test_names.h"
 
 namespace {
 
 using term::format_number;
+
+// std::bit_cast, which the standard library of the WebAssembly build lacks.
+template <typename To, typename From>
+To same_bits(const From& from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
 using term::Single;
 
 struct FormatCase {
@@ -32,9 +43,25 @@ void PrintTo(const FormatCase& c, std::ostream* os) {
 // Each case is named after its value, in the shortest digits that give it
 // back: 0.25 is "0Point25", -1e-20 is "Minus1eMinus20".
 std::string value_name(const testing::TestParamInfo<FormatCase>& info) {
+#if defined(__cpp_lib_to_chars)
   char digits[32];
   const auto end = std::to_chars(digits, digits + sizeof digits, info.param.value).ptr;
   return test_names::name_of(std::string(digits, end));
+#else
+  // A standard library without the float to_chars (the WebAssembly build's):
+  // as to_chars does, the shorter of the fewest fixed and the fewest
+  // exponent digits that read back as the value, fixed on a tie.
+  const auto fewest = [value = info.param.value](const char* format) {
+    char digits[64];
+    for (int precision = 0;; ++precision) {
+      std::snprintf(digits, sizeof digits, format, precision, static_cast<double>(value));
+      if (std::strtof(digits, nullptr) == value) return std::string(digits);
+    }
+  };
+  const std::string fixed = fewest("%.*f");
+  const std::string exponent = fewest("%.*e");
+  return test_names::name_of(fixed.size() <= exponent.size() ? fixed : exponent);
+#endif
 }
 
 class FormatTable : public testing::TestWithParam<FormatCase> {};
@@ -119,9 +146,9 @@ double read_back(const std::string& text) {
 // at most seven significant digits, no leading or trailing zeros, and reads back
 // within half a unit of its seventh digit.
 TEST(FormatNumber, EveryFiniteValueReadsBackWithinHalfAUnitOfTheSeventhDigit) {
-  const std::uint32_t top = std::bit_cast<std::uint32_t>(std::numeric_limits<Single>::max());
+  const std::uint32_t top = same_bits<std::uint32_t>(std::numeric_limits<Single>::max());
   for (std::uint32_t bits = 1; bits <= top; bits += 104729) {
-    for (const Single value : {std::bit_cast<Single>(bits), -std::bit_cast<Single>(bits)}) {
+    for (const Single value : {same_bits<Single>(bits), -same_bits<Single>(bits)}) {
       const std::string text = format_number(value);
       SCOPED_TRACE(text);
       ASSERT_GE(text.size(), 3u);

@@ -208,7 +208,7 @@ TEST(LinePrinterDevice, ThatStopsTakingBytesTimesOut) {
   const Fifo fifo;
   const int reader = ::open(fifo.path().c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  LinePrinter device(fifo.path(), std::chrono::milliseconds(100));
+  LinePrinter device(fifo.path(), MissingPath::unavailable, std::chrono::milliseconds(100));
   ASSERT_EQ(device.open(), DeviceStatus::ok);
   DeviceStatus status = DeviceStatus::ok;
   std::size_t taken = 0;
@@ -301,6 +301,108 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"ErrorLine", DeviceStatus::ok, DeviceStatus::device_fault, "Device fault"},
         StatusCase{"Other", DeviceStatus::ok, DeviceStatus::io_error, "Device I/O error"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// A device that keeps the run's bytes and reports at the end of the run.
+class ClosingDevice final : public PrinterDevice {
+ public:
+  ClosingDevice(DeviceStatus at_close, int& closes) : at_close_(at_close), closes_(closes) {}
+  DeviceStatus open() override { return DeviceStatus::ok; }
+  DeviceStatus write(unsigned char /*byte*/) override { return DeviceStatus::ok; }
+  DeviceStatus close() override {
+    ++closes_;
+    return at_close_;
+  }
+
+ private:
+  DeviceStatus at_close_;
+  int& closes_;
+};
+
+struct CloseCase {
+  const char* name;
+  bool prints;            // the run prints a line
+  const char* typed;      // the keys of the run's one input line (0: a fault)
+  DeviceStatus at_close;  // what closing the device reports
+  int status;
+  int closes;
+  std::vector<std::string> screen;
+};
+
+class PrinterClose : public testing::TestWithParam<CloseCase> {};
+
+// However the run ends, an opened device is closed once, and what the
+// close reports is on the screen, never lost.
+TEST_P(PrinterClose, ReportsWhatTheDeviceSaysAtTheEnd) {
+  const CloseCase& c = GetParam();
+  int closes = 0;
+  RunSettings settings;
+  settings.printer_device = [&] { return std::make_unique<ClosingDevice>(c.at_close, closes); };
+  ScriptedPresentation display(keys_for(std::string(c.typed) + " "));
+  const int status = run_scripted(
+      display,
+      [&] {
+        set_graphics_screen();
+        if (c.prints) print_text(printer, "printed", line_end);  // the close's locator
+        print_text("asked", line_end);
+        // 0 is a fault of the program's own.
+        if (input_number() == 0) raise_fault("Division by zero");
+      },
+      settings);
+  EXPECT_EQ(status, c.status);
+  EXPECT_EQ(closes, c.closes);
+  auto lines = display.transcript();
+  for (auto& line : lines) {
+    if (const auto at = line.find(" in printer_test.cpp:"); at != std::string::npos) {
+      line.erase(at + 4);
+    }
+  }
+  EXPECT_EQ(lines, c.screen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrinterClose,
+    testing::Values(
+        CloseCase{"NormalEndClosesOnce", true, "1\r", DeviceStatus::ok, 0, 1, {"asked", "? 1"}},
+        CloseCase{"NothingPrintedNothingClosed",
+                  false,
+                  "1\r",
+                  DeviceStatus::io_error,
+                  0,
+                  0,
+                  {"asked", "? 1"}},
+        CloseCase{
+            "RefusedJobAtTheEndIsReported",
+            true,
+            "1\r",
+            DeviceStatus::io_error,
+            1,
+            1,
+            {"asked", "? 1", "", "Device I/O error in ", "", "Hit any key to return to system"}},
+        CloseCase{
+            "QueueGoneAtTheEndIsUnavailable",
+            true,
+            "1\r",
+            DeviceStatus::unavailable,
+            1,
+            1,
+            {"asked", "? 1", "", "Device unavailable in ", "", "Hit any key to return to system"}},
+        CloseCase{
+            "BreakStillClosesAndReports",
+            true,
+            "1\x03",
+            DeviceStatus::io_error,
+            1,
+            1,
+            {"asked", "? 1*Break*", "Device I/O error in ", "Hit any key to return to system"}},
+        CloseCase{"FaultStillClosesAndReports",
+                  true,
+                  "0\r",
+                  DeviceStatus::unavailable,
+                  1,
+                  1,
+                  {"asked", "? 0", "", "Division by zero in ", "Device unavailable in ", "",
+                   "Hit any key to return to system"}}),
+    test_names::by_name);
 
 TEST(PrinterFault, NoDeviceInTheSettingsIsUnavailable) {
   int status = 0;

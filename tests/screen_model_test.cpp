@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/scripted.h"
@@ -195,6 +196,110 @@ TEST_F(Screen, ClearEmptiesEverythingAndKeepsTheColour) {
   EXPECT_EQ(model.color(), 4);
 }
 
+// What changed since the changes were forgotten: the columns of each row
+// whose cells changed, and the cells that hold drawn pixels. The steps start
+// from a screen with "ab" in colour 15 at row 3, column 5, a pixel drawn in
+// the cell at row 6, column 2, and the changes forgotten.
+struct ChangeCase {
+  const char* name;
+  std::function<void(ScreenModel&)> step;
+  std::vector<std::pair<int, ChangedColumns>> changed;  // every other row unchanged
+  std::vector<std::pair<int, int>> drawn;               // every cell with a drawing
+};
+
+class Changes : public Screen, public testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(Changes, RecordWhatChangedSinceTheLastPresent) {
+  model.locate(3, 5);
+  print_item(model, "ab");
+  model.draw_pixel(12, 14 * 5 + 3, 4);
+  model.forget_changes();
+  ASSERT_FALSE(model.changed());
+
+  GetParam().step(model);
+  std::vector<std::pair<int, ChangedColumns>> changed;
+  std::vector<std::pair<int, int>> drawn;
+  for (int row = 1; row <= ScreenModel::rows; ++row) {
+    if (model.changed_columns(row).any()) changed.emplace_back(row, model.changed_columns(row));
+    for (int col = 1; col <= ScreenModel::width; ++col) {
+      if (model.has_drawing(row, col)) drawn.emplace_back(row, col);
+    }
+  }
+  EXPECT_EQ(changed, GetParam().changed);
+  EXPECT_EQ(model.changed(), !changed.empty());
+  EXPECT_EQ(drawn, GetParam().drawn);
+}
+
+std::vector<std::pair<int, ChangedColumns>> rows_changed(int first, int last) {
+  std::vector<std::pair<int, ChangedColumns>> rows;
+  for (int row = first; row <= last; ++row) rows.emplace_back(row, ChangedColumns{1, 80});
+  return rows;
+}
+
+const std::pair<int, int> drawn_cell{6, 2};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Changes,
+    testing::Values(
+        ChangeCase{"Nothing", [](ScreenModel&) {}, {}, {drawn_cell}},
+        ChangeCase{"TheSameTextAgain",
+                   [](ScreenModel& m) {
+                     m.locate(3, 5);
+                     print_item(m, "ab");
+                   },
+                   {},
+                   {drawn_cell}},
+        ChangeCase{"OneCharacter",
+                   [](ScreenModel& m) {
+                     m.locate(3, 6);
+                     print_item(m, "c");
+                   },
+                   {{3, {6, 6}}},
+                   {drawn_cell}},
+        ChangeCase{"TheSameCharacterInAnotherColour",
+                   [](ScreenModel& m) {
+                     m.set_color(2);
+                     m.locate(3, 5);
+                     print_item(m, "a");
+                   },
+                   {{3, {5, 5}}},
+                   {drawn_cell}},
+        ChangeCase{"CellsApartOnARowAndOnTheBottomRow",
+                   [](ScreenModel& m) {
+                     m.locate(3, 70);
+                     print_item(m, "z");
+                     m.locate(3, 2);
+                     print_item(m, "y");
+                     m.write_bottom_row("keys", 7);
+                   },
+                   {{3, {2, 70}}, {25, {1, 80}}},
+                   {drawn_cell}},
+        ChangeCase{"APixelDrawn",
+                   [](ScreenModel& m) { m.draw_pixel(639, 349, 0); },
+                   {{25, {80, 80}}},
+                   {drawn_cell, {25, 80}}},
+        ChangeCase{"APixelDrawnAgainInItsColour",
+                   [](ScreenModel& m) { m.draw_pixel(12, 14 * 5 + 3, 4); },
+                   {},
+                   {drawn_cell}},
+        ChangeCase{"ABlankWrittenOverTheDrawing",
+                   [](ScreenModel& m) {
+                     m.locate(6, 2);
+                     m.set_color(0);
+                     print_item(m, " ");
+                   },
+                   {{6, {2, 2}}},
+                   {}},
+        ChangeCase{"AScrollMovesTheDrawingUp",
+                   [](ScreenModel& m) {
+                     m.locate(24, 1);
+                     m.line_end();
+                   },
+                   rows_changed(1, 24),
+                   {{5, 2}}},
+        ChangeCase{"ClearEmptiesAll", [](ScreenModel& m) { m.clear(); }, rows_changed(1, 25), {}}),
+    test_names::by_name);
+
 struct BadArgument {
   const char* name;
   std::function<void()> call;
@@ -240,9 +345,13 @@ struct OutsideCase {
 class OutsideARunDeathTest : public testing::TestWithParam<OutsideCase> {};
 
 TEST_P(OutsideARunDeathTest, StopsWithAMessage) {
+#if GTEST_HAS_DEATH_TEST
   if (std::getenv("AGROMACH_EMULATED_RUN") != nullptr)
     GTEST_SKIP() << "qemu-user hangs where a forked child aborts";
   EXPECT_DEATH(GetParam().call(), "called outside term::run");
+#else
+  GTEST_SKIP() << "this build has no death tests (WebAssembly has no process to fork)";
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, OutsideARunDeathTest,

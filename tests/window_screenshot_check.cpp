@@ -21,28 +21,26 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "canvas_pixels.h"
-#include "comparison.h"
 #include "display/scripted.h"
 #include "palette.h"
-#include "planner.h"
 #include "png_image.h"
+#include "support/programs.h"
+#include "support/window_picture.h"
 
 namespace {
 
 using term::Rgb;
-
-struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<Rgb> pixels;
-  const Rgb& at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
-};
+using window_picture::compare;
+using window_picture::Image;
+using window_picture::lit_outside;
+using window_picture::picture_in;
+using window_picture::Rect;
+using window_picture::ScreenshotMatch;
 
 std::uint32_t big_endian(const std::vector<unsigned char>& data, std::size_t offset) {
   if (offset + 4 > data.size()) throw std::runtime_error("the xwd file ends early");
@@ -109,65 +107,6 @@ Image read_xwd(const std::string& path) {
   return image;
 }
 
-struct Rect {
-  int x, y, w, h;
-};
-
-Rect picture_in(int width, int height) {
-  Rect r{0, 0, width, width * 3 / 4};
-  if (r.h > height) {
-    r.h = height;
-    r.w = height * 4 / 3;
-  }
-  r.x = (width - r.w) / 2;
-  r.y = (height - r.h) / 2;
-  return r;
-}
-
-struct ScreenshotMatch {
-  int dx = 0;
-  int dy = 0;
-  long differing = 0;
-  int first_x = -1;  // the first differing canvas pixel
-  int first_y = -1;
-};
-
-ScreenshotMatch compare(const Image& shot, const std::vector<std::uint8_t>& canvas,
-                        const term::CursorMark& mark, const Rect& picture, int dx, int dy) {
-  constexpr int cw = term::ScreenModel::canvas_width;
-  constexpr int ch = term::ScreenModel::canvas_height;
-  ScreenshotMatch result{dx, dy};
-  for (int y = 0; y < ch; ++y) {
-    const int sy = picture.y + dy + static_cast<int>((2L * y + 1) * picture.h / (2L * ch));
-    for (int x = 0; x < cw; ++x) {
-      if (mark.visible && x / 8 + 1 == mark.col && y / 14 + 1 == mark.row) continue;
-      const int sx = picture.x + dx + static_cast<int>((2L * x + 1) * picture.w / (2L * cw));
-      const bool inside = sx >= 0 && sy >= 0 && sx < shot.width && sy < shot.height;
-      const Rgb want = term::ega_rgb(canvas[static_cast<std::size_t>(y * cw + x)]);
-      if (!inside || !(shot.at(sx, sy) == want)) {
-        if (result.differing++ == 0) {
-          result.first_x = x;
-          result.first_y = y;
-        }
-      }
-    }
-  }
-  return result;
-}
-
-// Pixels of the window more than one pixel outside the picture that are not black.
-long lit_outside(const Image& shot, const Rect& picture) {
-  long lit = 0;
-  for (int y = 0; y < shot.height; ++y) {
-    for (int x = 0; x < shot.width; ++x) {
-      const bool outside = x < picture.x - 1 || x > picture.x + picture.w || y < picture.y - 1 ||
-                           y > picture.y + picture.h;
-      if (outside && !(shot.at(x, y) == Rgb{})) ++lit;
-    }
-  }
-  return lit;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -175,12 +114,8 @@ int main(int argc, char** argv) {
     std::cerr << "usage: window_screenshot_check PROGRAM SHOT.xwd MODEL.png [ANSWER...]\n";
     return 2;
   }
-  const std::map<std::string, std::function<void()>> programs = {
-      {"obilniny", obilniny::run_planner},
-      {"plowcost", plowcost::run_comparison},
-  };
-  const auto program = programs.find(argv[1]);
-  if (program == programs.end()) {
+  const std::function<void()>* const program = test_programs::named(argv[1]);
+  if (program == nullptr) {
     std::cerr << "unknown program " << argv[1] << "\n";
     return 2;
   }
@@ -189,7 +124,7 @@ int main(int argc, char** argv) {
     for (int i = 4; i < argc; ++i) typed += std::string(argv[i]) + "\r";
     term::ScriptedPresentation display(typed);
     try {
-      term::run_scripted(display, program->second);
+      term::run_scripted(display, *program);
     } catch (const term::ScriptExhausted&) {
       // The program waits for the next answer, as the window's does.
     }

@@ -14,6 +14,10 @@
 //   ESC [ 2 J             erase the screen (in the black background)
 //   ESC [ row H           cursor to column 1 of a row
 //   ESC [ row ; col H     cursor to a cell
+//   ESC [ n A, ESC [ n B  cursor up, down n rows inside the scroll region (n 1 left out)
+//   ESC [ n C, ESC [ n D  cursor right, left n columns (n 1 left out)
+//   CR, BS                cursor to column 1, one column left
+//   LF                    with the cursor on rows 1..23: one row down
 //   ESC [ 38;2;r;g;b m    foreground colour, 24-bit
 //   ESC [ 48;2;0;0;0 m    black background, 24-bit
 //   ESC [ 30..37 m        foreground colour, standard colours 0..7
@@ -328,7 +332,10 @@ ShownCell braille_cell(const ScreenModel& model, int row, int col) {
 
 ShownCell shown_cell(const ScreenModel& model, int row, int col) {
   const Cell& cell = model.cell(row, col);
-  if (cell.ch == ' ') return braille_cell(model, row, col);
+  if (cell.ch == ' ') {
+    // Only a cell with pixels drawn in it can show a pattern.
+    return model.has_drawing(row, col) ? braille_cell(model, row, col) : ShownCell{};
+  }
   const auto byte = static_cast<unsigned char>(cell.ch);
   const char32_t glyph = byte >= 0x21 && byte <= 0x7E ? char32_t{byte} : U'?';
   return ShownCell{glyph, static_cast<std::uint8_t>(cell.color & 0x0F)};
@@ -466,14 +473,16 @@ void AnsiTerminal::handle_events() {
 void AnsiTerminal::repaint() {
   out_ += "\x1b[?25l";
   out_ += options_.truecolor ? "\x1b[48;2;0;0;0m" : "\x1b[40m";
+  // Setting the scroll region puts the cursor at the top left.
   out_ += "\x1b[2J\x1b[1;24r";
   // After a stop the shell may have reset colours and the cursor shape.
   color_ = -1;
   cursor_insert_ = -1;
   cursor_visible_ = 0;
-  at_row_ = -1;
-  at_col_ = -1;
+  at_row_ = 1;
+  at_col_ = 1;
   std::fill(shown_.begin(), shown_.end(), ShownCell{});
+  to_compare_.fill(ChangedColumns{1, width});
   send_changes();
   send_cursor();
 }
@@ -502,7 +511,7 @@ void AnsiTerminal::show_too_small() {
         const std::size_t blank = text.rfind(' ', end);
         if (blank != std::string::npos && blank > pos) end = blank;
       }
-      move_to(row, 1);
+      out_ += absolute_move(row, 1);
       out_.append(text, pos, end - pos);
       pos = end;
       while (pos < text.size() && text[pos] == ' ') ++pos;
@@ -515,8 +524,17 @@ void AnsiTerminal::show_too_small() {
 
 void AnsiTerminal::present(const ScreenModel& model) {
   handle_events();
+  // Only the cells the model has changed since the last present can differ
+  // from what was wanted then.
   for (int row = 1; row <= rows; ++row) {
-    for (int col = 1; col <= width; ++col) at(wanted_, row, col) = shown_cell(model, row, col);
+    const ChangedColumns changed = model.changed_columns(row);
+    if (!changed.any()) continue;
+    for (int col = changed.first; col <= changed.last; ++col) {
+      at(wanted_, row, col) = shown_cell(model, row, col);
+    }
+    ChangedColumns& compare = to_compare_[static_cast<std::size_t>(row - 1)];
+    compare.first = compare.any() ? std::min(compare.first, changed.first) : changed.first;
+    compare.last = std::max(compare.last, changed.last);
   }
   const CursorMark& mark = model.cursor_mark();
   wanted_cursor_ = Cursor{mark.visible, mark.insert, std::clamp(mark.row, 1, rows),
@@ -529,73 +547,94 @@ void AnsiTerminal::present(const ScreenModel& model) {
 
   if (!too_small_) {
     constexpr auto view_rows = static_cast<std::uint64_t>(ScreenModel::view_bottom);
-    if (scrolled >= view_rows) {
+    if (scrolled >= view_rows || clearing_is_cheaper(static_cast<int>(scrolled))) {
       repaint();
     } else {
       if (scrolled > 0) scroll_shown(static_cast<int>(scrolled));
-      if (clearing_is_cheaper()) {
-        repaint();
-      } else {
-        send_changes();
-        send_cursor();
-      }
+      send_changes();
+      send_cursor();
     }
   }
   if (!flush()) throw DisplayClosed{closed_status};
 }
 
-bool AnsiTerminal::clearing_is_cheaper() const {
+bool AnsiTerminal::clearing_is_cheaper(int scrolled) const {
   // Blanking many cells one by one (after clear_screen) costs more than
   // erasing the screen and sending what is not blank.
   constexpr int margin = 32;
+  int candidates = 0;
+  for (const ChangedColumns& compare : to_compare_) {
+    if (compare.any()) candidates += compare.last - compare.first + 1;
+  }
+  if (candidates <= margin) return false;
+  // What the terminal will show once rows 1..24 have scrolled.
+  constexpr int bottom = ScreenModel::view_bottom;
+  const auto shown_after = [&](int row, int col) {
+    if (row > bottom) return at(shown_, row, col);
+    return row + scrolled <= bottom ? at(shown_, row + scrolled, col) : ShownCell{};
+  };
   int changed = 0;
   int filled = 0;
-  for (std::size_t i = 0; i < wanted_.size(); ++i) {
-    if (wanted_[i] != shown_[i]) ++changed;
-    if (wanted_[i].glyph != U' ') ++filled;
+  for (int row = 1; row <= rows; ++row) {
+    for (int col = 1; col <= width; ++col) {
+      const ShownCell& want = at(wanted_, row, col);
+      if (want != shown_after(row, col)) ++changed;
+      if (want.glyph != U' ') ++filled;
+    }
   }
   return changed > filled + margin;
 }
 
 void AnsiTerminal::scroll_shown(int count) {
+  // One line feed on row 24 at a time; a row that comes in at the bottom and
+  // ends higher up is written right after its line feed, so that a scrolled
+  // line costs its text and a line end.
   constexpr int bottom = ScreenModel::view_bottom;
-  move_to(bottom, 1);
-  out_.append(static_cast<std::size_t>(count), '\n');
-  const auto shift = static_cast<std::ptrdiff_t>(count * width);
+  const auto row_cells = static_cast<std::ptrdiff_t>(width);
   const auto view_end = shown_.begin() + static_cast<std::ptrdiff_t>(bottom * width);
-  std::move(shown_.begin() + shift, view_end, shown_.begin());
-  std::fill(view_end - shift, view_end, ShownCell{});
+  for (int step = 1; step <= count; ++step) {
+    move_to(bottom, 1);
+    out_ += '\n';
+    std::move(shown_.begin() + row_cells, view_end, shown_.begin());
+    std::fill(view_end - row_cells, view_end, ShownCell{});
+    if (step < count) send_row(bottom, bottom - (count - step), 1, width);
+  }
 }
 
 void AnsiTerminal::send_changes() {
-  // A gap this short between changed cells on a row is cheaper to write
-  // again than to jump over with a cursor move.
-  constexpr int max_bridge = 4;
   for (int row = 1; row <= rows; ++row) {
-    for (int col = 1; col <= width; ++col) {
-      const ShownCell& want = at(wanted_, row, col);
+    ChangedColumns& compare = to_compare_[static_cast<std::size_t>(row - 1)];
+    if (!compare.any()) continue;
+    send_row(row, row, compare.first, compare.last);
+    compare = ChangedColumns{};
+  }
+}
+
+void AnsiTerminal::send_row(int row, int wanted_row, int first, int last) {
+  // The cells in the colour in force (and blanks, which show no colour) go
+  // first, then those of each other colour in turn: on a row of a graph,
+  // where the colours of the axes, the curves and the labels alternate, a
+  // colour is set once rather than at every change.
+  int pass_color = color_;
+  do {
+    int next_color = -1;
+    for (int col = first; col <= last; ++col) {
+      const ShownCell& want = at(wanted_, wanted_row, col);
       ShownCell& shown = at(shown_, row, col);
       if (want == shown) continue;
-      if (at_row_ != row || at_col_ != col) {
-        bool bridge = at_row_ == row && at_col_ > 0 && at_col_ < col && col - at_col_ <= max_bridge;
-        for (int c = at_col_; bridge && c < col; ++c) {
-          const ShownCell& gap = at(shown_, row, c);
-          bridge = gap.glyph == U' ' || gap.color == color_;
-        }
-        if (bridge) {
-          for (int c = at_col_; c < col; ++c) append_utf8(out_, at(shown_, row, c).glyph);
-          at_col_ = col;
-        } else {
-          move_to(row, col);
-        }
+      if (want.glyph != U' ' && want.color != pass_color) {
+        if (next_color < 0) next_color = want.color;
+        continue;
       }
+      move_to(row, col);
       if (want.glyph != U' ') set_color(want.color);
       append_utf8(out_, want.glyph);
       shown = want;
       // Past column 80 the terminal's cursor stays on column 80.
       at_col_ = col < width ? col + 1 : -1;
     }
-  }
+    pass_color = next_color;
+  } while (pass_color >= 0);
 }
 
 void AnsiTerminal::send_cursor() {
@@ -609,19 +648,86 @@ void AnsiTerminal::send_cursor() {
     out_ += want.insert ? "\x1b[2 q" : "\x1b[4 q";
     cursor_insert_ = static_cast<int>(want.insert);
   }
-  if (at_row_ != want.row || at_col_ != want.col) move_to(want.row, want.col);
+  move_to(want.row, want.col);
   if (cursor_visible_ != 1) out_ += "\x1b[?25h";
   cursor_visible_ = 1;
 }
 
-void AnsiTerminal::move_to(int row, int col) {
-  out_ += "\x1b[";
-  append_int(out_, row);
+namespace {
+
+// CSI n and a final byte; n = 1 is left out, as it is the default.
+std::string csi_count(int n, char final_byte) {
+  std::string move = "\x1b[";
+  if (n != 1) append_int(move, n);
+  move += final_byte;
+  return move;
+}
+
+void take_if_shorter(std::string& best, std::string candidate) {
+  if (candidate.size() < best.size()) best = std::move(candidate);
+}
+
+}  // namespace
+
+std::string AnsiTerminal::absolute_move(int row, int col) {
+  std::string move = "\x1b[";
+  append_int(move, row);
   if (col != 1) {
-    out_ += ';';
-    append_int(out_, col);
+    move += ';';
+    append_int(move, col);
   }
-  out_ += 'H';
+  move += 'H';
+  return move;
+}
+
+std::string AnsiTerminal::forward(int row, int from, int to) const {
+  if (to == from) return {};
+  std::string best = csi_count(to - from, 'C');
+  // Writing the cells in between again moves as well, where they look the
+  // same in the current colour (a blank shows only the black background).
+  std::string again;
+  for (int col = from; col < to && again.size() < best.size(); ++col) {
+    const ShownCell& gap = at(shown_, row, col);
+    if (gap.glyph != U' ' && gap.color != color_) return best;
+    append_utf8(again, gap.glyph);
+  }
+  take_if_shorter(best, std::move(again));
+  return best;
+}
+
+std::string AnsiTerminal::along_row(int row, int from, int to) const {
+  // A column not known (after column 80) is left with a carriage return.
+  if (from < 0) return "\r" + forward(row, 1, to);
+  if (to >= from) return forward(row, from, to);
+  const int back = from - to;
+  std::string best = csi_count(back, 'D');
+  if (back < static_cast<int>(best.size())) best.assign(static_cast<std::size_t>(back), '\b');
+  take_if_shorter(best, "\r" + forward(row, 1, to));
+  return best;
+}
+
+void AnsiTerminal::move_to(int row, int col) {
+  if (at_row_ == row && at_col_ == col) return;
+  std::string best = absolute_move(row, col);
+  constexpr int bottom = ScreenModel::view_bottom;
+  if (at_row_ == row) {
+    take_if_shorter(best, along_row(row, at_col_, col));
+  } else if (at_row_ > 0 && at_row_ <= bottom && row <= bottom) {
+    // Up and down inside the scroll region, where neither a line feed (row
+    // 24 would scroll) nor a move can leave it; row 25 is reached directly.
+    std::string vertical;
+    if (row > at_row_) {
+      const int down = row - at_row_;
+      vertical = csi_count(down, 'B');
+      if (down < static_cast<int>(vertical.size())) {
+        vertical.assign(static_cast<std::size_t>(down), '\n');
+      }
+    } else {
+      vertical = csi_count(at_row_ - row, 'A');
+    }
+    take_if_shorter(best, vertical + along_row(row, at_col_, col));
+  }
+  out_ += best;
   at_row_ = row;
   at_col_ = col;
 }

@@ -3,11 +3,15 @@
 //
 // While it lives, the terminal is in raw mode (Ctrl+C arrives as a key) on
 // the alternate screen, with rows 1..24 as the scroll region so that a
-// scroll of the model costs a few bytes instead of a repaint. present() keeps
-// a copy of what the terminal shows and sends only the cells that differ, in
-// one write. EGA colours are sent as 24-bit colour when the terminal says it
-// has them (COLORTERM "truecolor" or "24bit"), as the 16 standard colours
-// otherwise. Drawn pixels show as braille characters in the blank cells.
+// scroll of the model costs a line feed instead of a repaint. present() keeps
+// a copy of what the terminal shows, looks at the cells the model changed
+// since the last present, and sends those that differ, in one write, moving
+// the cursor between them the cheapest way (a carriage return, backspaces,
+// line feeds, the cells between written again, a relative move): a typed
+// character costs one byte, a Backspace three. EGA colours are sent as
+// 24-bit colour when the terminal says it has them (COLORTERM "truecolor" or
+// "24bit"), as the 16 standard colours otherwise. Drawn pixels show as
+// braille characters in the blank cells.
 //
 // Whatever ends the run leaves the terminal as it was found: restore(), the
 // destructor, and handlers of every signal whose default action ends the
@@ -22,6 +26,7 @@
 
 #include <termios.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -99,15 +104,31 @@ class AnsiTerminal final : public Presentation {
   void check_size();
   void repaint();
   void show_too_small();
-  bool clearing_is_cheaper() const;
+  // Whether erasing the screen and sending what is not blank costs less
+  // than sending the changes, once rows 1..24 have scrolled.
+  bool clearing_is_cheaper(int scrolled) const;
   void scroll_shown(int count);
   void send_changes();
+  // Sends the cells first..last of a row that differ from those of the
+  // wanted row (another one while scrolling).
+  void send_row(int row, int wanted_row, int first, int last);
   void send_cursor();
+  // Moves the terminal's cursor the cheapest way it knows: a carriage
+  // return, backspaces, line feeds, the cells in between written again, a
+  // relative move, or a move to the cell itself.
   void move_to(int row, int col);
+  static std::string absolute_move(int row, int col);
+  // The bytes that move the cursor along a row from one column (-1 not
+  // known) to another; forward only rightwards.
+  std::string along_row(int row, int from, int to) const;
+  std::string forward(int row, int from, int to) const;
   void set_color(std::uint8_t color);
   // Writes what was built since the last flush; false when the terminal is gone.
   bool flush();
   static ShownCell& at(std::vector<ShownCell>& grid, int row, int col) {
+    return grid[static_cast<std::size_t>((row - 1) * width + (col - 1))];
+  }
+  static const ShownCell& at(const std::vector<ShownCell>& grid, int row, int col) {
     return grid[static_cast<std::size_t>((row - 1) * width + (col - 1))];
   }
 
@@ -127,6 +148,8 @@ class AnsiTerminal final : public Presentation {
   std::vector<ShownCell> wanted_;
   Cursor wanted_cursor_;
   std::vector<ShownCell> shown_;
+  // The columns of each row where wanted_ may differ from shown_.
+  std::array<ChangedColumns, rows> to_compare_{};
   std::uint64_t last_scroll_count_ = 0;
 
   // What the terminal's own state is known to be; -1 is unknown.

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
+#include <variant>
 
 #include "display/ansi_terminal.h"
 #include "display/line_printer.h"
@@ -20,6 +22,9 @@
 namespace term {
 
 namespace {
+
+// A command line that cannot be followed, as GNU programs have it.
+constexpr int usage_status = 2;
 
 // The rows of a screen without their trailing blanks, up to its last row
 // that holds anything.
@@ -78,14 +83,61 @@ bool terminal_is_dumb() {
 
 }  // namespace
 
-int run_on_host(const std::function<void()>& program, const RunSettings& given) {
+int start_program(int argc, char* argv[], const ProgramInfo& info,
+                  const std::function<void()>& program) {
+  const CommandLine line = parse_command_line(argc, argv, info.printer_destination != nullptr);
+  const char* const name = program_invocation_short_name;
+  RunSettings settings;
+  std::string error = line.error;
+  if (line.action == CommandLine::Action::run && line.printer) {
+    auto destination = info.printer_destination(*line.printer);
+    if (auto* maker = std::get_if<PrinterDeviceMaker>(&destination)) {
+      settings.printer_device = std::move(*maker);
+    } else {
+      error = std::get<std::string>(destination);
+    }
+  }
+  if (!error.empty()) {
+    std::cerr << name << ": " << error << "\nTry '" << name << " --help' for more information.\n";
+    return usage_status;
+  }
+  switch (line.action) {
+    case CommandLine::Action::help:
+      std::cout << info.usage;
+      break;
+    case CommandLine::Action::version:
+      std::cout << name << " (agromach) " << AGROMACH_VERSION << "\n";
+      break;
+    default:
+      return run_on_host(program, settings, line.presentation);
+  }
+  // An answer that did not reach standard output is a failure.
+  if (!(std::cout << std::flush)) {
+    std::cerr << name << ": write error\n";
+    return 1;
+  }
+  return 0;
+}
+
+int run_on_host(const std::function<void()>& program, const RunSettings& given,
+                PresentationChoice choice) {
   RunSettings settings = given;
   if (!settings.printer_device) settings.printer_device = line_printer();
+  if (choice != PresentationChoice::terminal) {
 #if AGROMACH_WINDOW
-  if (const auto window = WindowPresentation::open(program_invocation_short_name)) {
-    return run_keeping_last_screen(*window, program, settings);
-  }
+    if (const auto window = WindowPresentation::open(program_invocation_short_name)) {
+      return run_keeping_last_screen(*window, program, settings);
+    }
+    constexpr const char* no_window =
+        "no window could be opened: DISPLAY and WAYLAND_DISPLAY name no desktop that takes one";
+#else
+    constexpr const char* no_window = "this build has no window presentation";
 #endif
+    if (choice == PresentationChoice::window) {
+      std::cerr << program_invocation_short_name << ": --window: " << no_window << "\n";
+      return usage_status;
+    }
+  }
   if (terminal_is_dumb()) {
     std::cerr << "This program needs a terminal that can show a whole screen or a desktop window "
                  "to run in; this terminal is a dumb one (TERM=dumb).\n";

@@ -83,8 +83,9 @@ std::vector<std::string> usb_line_printers(const std::filesystem::path& folder) 
   return paths;
 }
 
-LinePrinter::LinePrinter(std::string path, std::chrono::milliseconds stall_limit)
-    : path_(std::move(path)), stall_limit_(stall_limit) {}
+LinePrinter::LinePrinter(std::string path, MissingPath missing,
+                         std::chrono::milliseconds stall_limit)
+    : path_(std::move(path)), missing_(missing), stall_limit_(stall_limit) {}
 
 LinePrinter::~LinePrinter() {
   if (fd_ < 0) return;
@@ -96,7 +97,9 @@ DeviceStatus LinePrinter::open() {
   const std::vector<std::string> paths =
       path_.empty() ? host_line_printers() : std::vector<std::string>{path_};
   for (const auto& path : paths) {
-    fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    const int create = missing_ == MissingPath::new_file ? O_CREAT : 0;
+    fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | create,
+                 0644);
     if (fd_ >= 0) break;
   }
   if (fd_ < 0) return DeviceStatus::unavailable;
@@ -169,8 +172,8 @@ DeviceStatus LinePrinter::write_failed(int error) const {
   }
 }
 
-PrinterDeviceMaker line_printer(std::string path) {
-  return [path = std::move(path)] { return std::make_unique<LinePrinter>(path); };
+PrinterDeviceMaker line_printer(std::string path, MissingPath missing) {
+  return [path = std::move(path), missing] { return std::make_unique<LinePrinter>(path, missing); };
 }
 
 }  // namespace term

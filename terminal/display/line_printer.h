@@ -16,6 +16,8 @@
 //     ENOSPC, EFBIG (no room left) out of paper,
 //     ETIMEDOUT/EAGAIN/EBUSY timeout, anything else an I/O error
 //   no byte taken within stall_limit              timeout (or the status)
+// A file that is named as the device is written the same way, appended to,
+// never truncated.
 // On a line-printer device the driver is told to report such faults to the
 // write instead of waiting for the printer without end.
 #pragma once
@@ -30,12 +32,18 @@
 
 namespace term {
 
+// What a path that is not there stands for.
+enum class MissingPath {
+  unavailable,  // a device that is not there
+  new_file,     // a file to make, with mode 0644 (less the umask)
+};
+
 class LinePrinter final : public PrinterDevice {
  public:
   // `path` is the device to write to; empty means the host's first line
   // printer: /dev/lp0, else the lowest-numbered /dev/usb/lpN. A path that
-  // does not exist is unavailable, never a file made anew.
-  explicit LinePrinter(std::string path,
+  // does not exist is unavailable unless `missing` makes it a new file.
+  explicit LinePrinter(std::string path, MissingPath missing = MissingPath::unavailable,
                        std::chrono::milliseconds stall_limit = std::chrono::seconds(30));
   ~LinePrinter() override;
   LinePrinter(const LinePrinter&) = delete;
@@ -48,13 +56,15 @@ class LinePrinter final : public PrinterDevice {
   DeviceStatus write_failed(int error) const;
 
   std::string path_;
+  MissingPath missing_;
   std::chrono::milliseconds stall_limit_;
   int fd_ = -1;
   bool restore_abort_ = false;  // the driver's wait-for-ever mode is to come back at close
 };
 
 // The maker of a LinePrinter on `path` for RunSettings::printer_device.
-PrinterDeviceMaker line_printer(std::string path = {});
+PrinterDeviceMaker line_printer(std::string path = {},
+                                MissingPath missing = MissingPath::unavailable);
 
 // The USB line printers in `folder` (the host's is /dev/usb): the entries
 // named lp and a number, lowest number first. Other names, and numbers too

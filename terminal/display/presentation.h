@@ -15,7 +15,11 @@ class Presentation {
 
   // Shows the whole model as it is now. Called whenever the run is about to
   // wait for a key, so every operation's effect is visible before the user
-  // acts; a presentation sends only what changed since the last call.
+  // acts. The model tells which cells changed since the last call
+  // (ScreenModel::changed_columns, has_drawing, scroll_count), and the
+  // library forgets those changes right after this returns, so a
+  // presentation that keeps what it showed need look at those cells alone:
+  // a typed key costs one cell.
   virtual void present(const ScreenModel& model) = 0;
 
   // Waits for one key. A presentation whose display went away (the terminal

@@ -12,33 +12,28 @@ namespace term::sdl {
 #define AGROMACH_SDL_FUNCTIONS(X) \
   X(ClearQueuedAudio)             \
   X(CloseAudioDevice)             \
-  X(CreateRenderer)               \
-  X(CreateTexture)                \
   X(CreateWindow)                 \
-  X(DestroyRenderer)              \
-  X(DestroyTexture)               \
   X(DestroyWindow)                \
+  X(FillRect)                     \
+  X(GetCurrentVideoDriver)        \
   X(GetDisplayUsableBounds)       \
   X(GetQueuedAudioSize)           \
-  X(GetRendererOutputSize)        \
   X(GetTicks64)                   \
+  X(GetWindowSurface)             \
   X(InitSubSystem)                \
+  X(LockSurface)                  \
+  X(MapRGB)                       \
   X(OpenAudioDevice)              \
   X(PauseAudioDevice)             \
   X(PollEvent)                    \
   X(QueueAudio)                   \
   X(Quit)                         \
   X(QuitSubSystem)                \
-  X(RenderClear)                  \
-  X(RenderCopy)                   \
-  X(RenderFillRect)               \
-  X(RenderPresent)                \
-  X(ResetHint)                    \
   X(SetHint)                      \
-  X(SetRenderDrawColor)           \
   X(SetWindowMinimumSize)         \
   X(StartTextInput)               \
-  X(UpdateTexture)                \
+  X(UnlockSurface)                \
+  X(UpdateWindowSurfaceRects)     \
   X(WaitEvent)                    \
   X(WaitEventTimeout)
 

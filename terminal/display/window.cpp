@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <deque>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "canvas_pixels.h"
@@ -38,15 +39,6 @@ SDL_Rect picture_rect(int w, int h) {
     pw = h * 4 / 3;
   }
   return SDL_Rect{(w - pw) / 2, (h - ph) / 2, pw, ph};
-}
-
-std::array<Uint32, 16> argb_palette() {
-  std::array<Uint32, 16> colors{};
-  for (std::size_t c = 0; c < colors.size(); ++c) {
-    const Rgb rgb = ega_rgb(static_cast<std::uint8_t>(c));
-    colors[c] = 0xFF000000U | (Uint32{rgb.r} << 16) | (Uint32{rgb.g} << 8) | Uint32{rgb.b};
-  }
-  return colors;
 }
 
 // The editor key of a key press; nothing for a key that produces nothing
@@ -130,32 +122,44 @@ std::optional<Key> key_for(const SDL_Keysym& keysym) {
 
 struct WindowPresentation::State {
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
+  // The window's own pixel buffer, drawn into directly; fetched again after
+  // the window changed its size.
+  SDL_Surface* surface = nullptr;
   BeepSound beep;
   bool restored = false;
 
-  std::array<Uint32, 16> palette = argb_palette();
+  // The canvas as shown, and each colour in the buffer's pixel format.
   std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(canvas_pixel_count);
-  std::vector<std::uint8_t> next_pixels = std::vector<std::uint8_t>(canvas_pixel_count);
-  std::vector<Uint32> argb = std::vector<Uint32>(canvas_pixel_count);
-  bool shown_once = false;
+  std::array<Uint32, 16> mapped{};
+  // Where each canvas pixel column and row begins in the window (one more
+  // for the end), in the 4:3 picture.
+  std::array<int, canvas_width + 1> x_at{};
+  std::array<int, canvas_height + 1> y_at{};
 
   CursorMark mark;
   std::uint8_t mark_color = 15;
   bool blink_on = true;
   Uint64 next_blink = 0;
-  bool needs_repaint = false;
+  // The whole window wants drawing (shown, exposed, resized, first present).
+  bool needs_repaint = true;
+  bool presented_once = false;
 
+  std::vector<SDL_Rect> shown;
   std::deque<Key> keys;
 
   ~State() { close(); }
 
   bool open(const std::string& title);
   void close();
-  bool make_texture();
-  void upload();
+  bool take_surface();
   void draw_frame();
+  void draw_cells(const CellArea& area);
+  void draw_cursor_cell();
+  void paint(int x0, int y0, int x1, int y1);
+  SDL_Rect window_rect(int x0, int y0, int x1, int y1) const;
+  // Drawn parts wait in `shown` to go to the display together.
+  void show(const SDL_Rect& rect) { shown.push_back(rect); }
+  void send_shown();
   void handle(const SDL_Event& event);
   void handle_pending();
   void take_text(const char* text);
@@ -167,15 +171,17 @@ bool WindowPresentation::State::open(const std::string& title) {
   // program waits for a key.
   sdl::api().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   sdl::api().SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  sdl::api().SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  // The canvas is small and changes only when a key is pressed, so the
-  // picture is scaled on the processor into the window's own pixel buffer:
-  // that starts in half the time of a graphics driver, in a sixth of the
-  // memory, and needs none. SDL_RENDER_DRIVER in the environment still
-  // chooses another renderer.
-  sdl::api().SetHint(SDL_HINT_RENDER_DRIVER, "software");
-  sdl::api().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (sdl::api().InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  // The canvas is small and changes a cell at a time, so it is scaled on the
+  // processor straight into the window's pixel buffer, and only the part
+  // that changed is sent to the display: under X that buffer is the
+  // server's own shared memory, which starts in half the time of a graphics
+  // driver, in a sixth of the memory, and needs none. Elsewhere (Wayland)
+  // SDL keeps the buffer in a texture of its own.
+  const char* driver = sdl::api().GetCurrentVideoDriver();
+  if (driver != nullptr && std::string_view(driver) == "x11") {
+    sdl::api().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
 
   // The picture at a whole multiple of 640 x 480 that leaves room on the
   // desktop.
@@ -190,12 +196,7 @@ bool WindowPresentation::State::open(const std::string& title) {
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window == nullptr) return false;
   sdl::api().SetWindowMinimumSize(window, picture_width / 4, picture_height / 4);
-  renderer = sdl::api().CreateRenderer(window, -1, 0);
-  if (renderer == nullptr) {
-    sdl::api().ResetHint(SDL_HINT_RENDER_DRIVER);
-    renderer = sdl::api().CreateRenderer(window, -1, 0);
-  }
-  if (renderer == nullptr || !make_texture()) return false;
+  if (!take_surface()) return false;
   sdl::api().StartTextInput();
   draw_frame();
   return true;
@@ -205,56 +206,121 @@ void WindowPresentation::State::close() {
   if (restored) return;
   restored = true;
   beep.close();
-  if (texture != nullptr) sdl::api().DestroyTexture(texture);
-  if (renderer != nullptr) sdl::api().DestroyRenderer(renderer);
   if (window != nullptr) sdl::api().DestroyWindow(window);
-  texture = nullptr;
-  renderer = nullptr;
   window = nullptr;
+  surface = nullptr;
   // SDL shut down whole: its display connection, its event thread and the
   // D-Bus connections its video start-up opened.
   sdl::api().Quit();
 }
 
-bool WindowPresentation::State::make_texture() {
-  if (texture != nullptr) sdl::api().DestroyTexture(texture);
-  texture = sdl::api().CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, canvas_width, canvas_height);
-  if (texture == nullptr) return false;
-  upload();
+bool WindowPresentation::State::take_surface() {
+  surface = sdl::api().GetWindowSurface(window);
+  if (surface == nullptr) return false;
+  for (std::size_t c = 0; c < mapped.size(); ++c) {
+    const Rgb rgb = ega_rgb(static_cast<std::uint8_t>(c));
+    mapped[c] = sdl::api().MapRGB(surface->format, rgb.r, rgb.g, rgb.b);
+  }
+  const SDL_Rect picture = picture_rect(surface->w, surface->h);
+  for (int x = 0; x <= canvas_width; ++x) {
+    x_at[static_cast<std::size_t>(x)] = picture.x + x * picture.w / canvas_width;
+  }
+  for (int y = 0; y <= canvas_height; ++y) {
+    y_at[static_cast<std::size_t>(y)] = picture.y + y * picture.h / canvas_height;
+  }
   return true;
 }
 
-void WindowPresentation::State::upload() {
-  sdl::api().UpdateTexture(texture, nullptr, argb.data(),
-                           canvas_width * static_cast<int>(sizeof(Uint32)));
+SDL_Rect WindowPresentation::State::window_rect(int x0, int y0, int x1, int y1) const {
+  const int left = x_at[static_cast<std::size_t>(x0)];
+  const int top = y_at[static_cast<std::size_t>(y0)];
+  return SDL_Rect{left, top, x_at[static_cast<std::size_t>(x1)] - left,
+                  y_at[static_cast<std::size_t>(y1)] - top};
 }
 
-void WindowPresentation::State::draw_frame() {
-  int w = 0;
-  int h = 0;
-  sdl::api().GetRendererOutputSize(renderer, &w, &h);
-  const SDL_Rect picture = picture_rect(w, h);
-  sdl::api().SetRenderDrawColor(renderer, 0, 0, 0, 0xFF);
-  sdl::api().RenderClear(renderer);
-  sdl::api().RenderCopy(renderer, texture, nullptr, &picture);
+// Scales the canvas pixels x0..x1-1, y0..y1-1 into the buffer by the nearest
+// neighbour, with the cursor mark over its cell while it is on.
+void WindowPresentation::State::paint(int x0, int y0, int x1, int y1) {
+  int mark_left = -1;
+  int mark_right = -1;
+  int mark_top = -1;
+  int mark_bottom = -1;
   if (mark.visible && blink_on) {
     const int col = std::clamp(mark.col, 1, ScreenModel::width);
     const int row = std::clamp(mark.row, 1, ScreenModel::rows);
-    const int left = (col - 1) * ScreenModel::cell_width;
-    const int bottom = row * ScreenModel::cell_height;
-    const int top = bottom - (mark.insert ? ScreenModel::cell_height / 2 : 2);
-    // Canvas pixel edges to output pixels, as the scaled picture has them.
-    const auto x_at = [&](int x) { return picture.x + x * picture.w / canvas_width; };
-    const auto y_at = [&](int y) { return picture.y + y * picture.h / canvas_height; };
-    const SDL_Rect cursor{x_at(left), y_at(top), x_at(left + ScreenModel::cell_width) - x_at(left),
-                          y_at(bottom) - y_at(top)};
-    const Rgb rgb = ega_rgb(mark_color);
-    sdl::api().SetRenderDrawColor(renderer, rgb.r, rgb.g, rgb.b, 0xFF);
-    sdl::api().RenderFillRect(renderer, &cursor);
+    mark_left = (col - 1) * ScreenModel::cell_width;
+    mark_right = mark_left + ScreenModel::cell_width;
+    mark_bottom = row * ScreenModel::cell_height;
+    mark_top = mark_bottom - (mark.insert ? ScreenModel::cell_height / 2 : 2);
   }
-  sdl::api().RenderPresent(renderer);
+  const auto color_at = [&](int x, int y) {
+    const bool under_mark = y >= mark_top && y < mark_bottom && x >= mark_left && x < mark_right;
+    return mapped[under_mark ? mark_color
+                             : pixels[static_cast<std::size_t>(y * canvas_width + x)] & 0x0F];
+  };
+  if (surface->format->BytesPerPixel != 4) {
+    // A buffer of another pixel size, rare on today's desktops: slower, and
+    // in any format.
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const SDL_Rect r = window_rect(x, y, x + 1, y + 1);
+        sdl::api().FillRect(surface, &r, color_at(x, y));
+      }
+    }
+    return;
+  }
+  const bool must_lock = SDL_MUSTLOCK(surface);
+  if (must_lock && sdl::api().LockSurface(surface) != 0) return;
+  auto* const base = static_cast<std::uint8_t*>(surface->pixels);
+  for (int y = y0; y < y1; ++y) {
+    const int top = y_at[static_cast<std::size_t>(y)];
+    const int bottom = y_at[static_cast<std::size_t>(y) + 1];
+    for (int wy = top; wy < bottom; ++wy) {
+      auto* line =
+          reinterpret_cast<Uint32*>(base + static_cast<std::ptrdiff_t>(wy) * surface->pitch);
+      for (int x = x0; x < x1; ++x) {
+        const Uint32 value = color_at(x, y);
+        const int right = x_at[static_cast<std::size_t>(x) + 1];
+        for (int wx = x_at[static_cast<std::size_t>(x)]; wx < right; ++wx) line[wx] = value;
+      }
+    }
+  }
+  if (must_lock) sdl::api().UnlockSurface(surface);
+}
+
+void WindowPresentation::State::send_shown() {
+  if (shown.empty()) return;
+  sdl::api().UpdateWindowSurfaceRects(window, shown.data(), static_cast<int>(shown.size()));
+  shown.clear();
+}
+
+void WindowPresentation::State::draw_frame() {
+  if (!take_surface()) return;
+  const SDL_Rect all{0, 0, surface->w, surface->h};
+  sdl::api().FillRect(surface, &all, mapped[0]);
+  paint(0, 0, canvas_width, canvas_height);
+  shown.clear();
+  show(all);
+  send_shown();
   needs_repaint = false;
+}
+
+void WindowPresentation::State::draw_cells(const CellArea& area) {
+  // Without a buffer (the last draw_frame could not get one) the next frame
+  // draws all.
+  if (surface == nullptr) return;
+  const int x0 = (area.first_col - 1) * ScreenModel::cell_width;
+  const int y0 = (area.first_row - 1) * ScreenModel::cell_height;
+  const int x1 = area.last_col * ScreenModel::cell_width;
+  const int y1 = area.last_row * ScreenModel::cell_height;
+  paint(x0, y0, x1, y1);
+  show(window_rect(x0, y0, x1, y1));
+}
+
+void WindowPresentation::State::draw_cursor_cell() {
+  const int col = std::clamp(mark.col, 1, ScreenModel::width);
+  const int row = std::clamp(mark.row, 1, ScreenModel::rows);
+  draw_cells(CellArea{row, row, col, col});
 }
 
 void WindowPresentation::State::take_text(const char* text) {
@@ -282,19 +348,12 @@ void WindowPresentation::State::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_RESTORED:
+          // The buffer is made again at the new size by draw_frame.
           needs_repaint = true;
           break;
         default:
           break;
       }
-      break;
-    case SDL_RENDER_TARGETS_RESET:
-      upload();
-      needs_repaint = true;
-      break;
-    case SDL_RENDER_DEVICE_RESET:
-      make_texture();
-      needs_repaint = true;
       break;
     case SDL_KEYDOWN:
       if (const auto key = key_for(event.key.keysym)) keys.push_back(*key);
@@ -332,24 +391,50 @@ void WindowPresentation::present(const ScreenModel& model) {
   s.handle_pending();
   s.beep.pause_when_done();
 
-  canvas_pixels(model, CanvasPixels(s.next_pixels.data(), s.next_pixels.size()));
-  const bool canvas_changed = !s.shown_once || s.next_pixels != s.pixels;
-  const bool mark_changed = model.cursor_mark() != s.mark || model.color() != s.mark_color;
-  if (canvas_changed) {
-    s.pixels.swap(s.next_pixels);
-    std::transform(s.pixels.begin(), s.pixels.end(), s.argb.begin(),
-                   [&](std::uint8_t c) { return s.palette[c & 0x0F]; });
-    s.upload();
-    s.shown_once = true;
+  // The cells the model changed since the last present, as one rectangle.
+  CellArea changed{ScreenModel::rows + 1, 0, ScreenModel::width + 1, 0};
+  for (int row = 1; row <= ScreenModel::rows; ++row) {
+    const ChangedColumns columns = model.changed_columns(row);
+    if (!columns.any()) continue;
+    changed.first_row = std::min(changed.first_row, row);
+    changed.last_row = row;
+    changed.first_col = std::min(changed.first_col, columns.first);
+    changed.last_col = std::max(changed.last_col, columns.last);
   }
+  const bool canvas_changed = changed.last_row != 0;
+  const CanvasPixels pixels(s.pixels.data(), s.pixels.size());
+  if (!s.presented_once) {
+    canvas_pixels(model, pixels);
+  } else if (canvas_changed) {
+    canvas_pixels(model, changed, pixels);
+  }
+
+  const bool mark_changed = model.cursor_mark() != s.mark || model.color() != s.mark_color;
+  const CursorMark old_mark = s.mark;
+  s.mark = model.cursor_mark();
+  s.mark_color = static_cast<std::uint8_t>(model.color());
   if (canvas_changed || mark_changed) {
-    s.mark = model.cursor_mark();
-    s.mark_color = static_cast<std::uint8_t>(model.color());
     s.blink_on = true;
     s.next_blink = sdl::api().GetTicks64() + blink_half_period_ms;
-    s.needs_repaint = true;
   }
-  if (s.needs_repaint) s.draw_frame();
+  if (s.needs_repaint || !s.presented_once) {
+    s.presented_once = true;
+    s.draw_frame();
+    return;
+  }
+  if (canvas_changed) s.draw_cells(changed);
+  if (mark_changed || canvas_changed) {
+    // The cell the mark left, and the cell it stands on now.
+    if (old_mark.visible) {
+      const CursorMark now = s.mark;
+      s.mark = old_mark;
+      s.mark.visible = false;
+      s.draw_cursor_cell();
+      s.mark = now;
+    }
+    if (s.mark.visible) s.draw_cursor_cell();
+  }
+  s.send_shown();
 }
 
 Key WindowPresentation::read_key() {
@@ -371,9 +456,11 @@ Key WindowPresentation::read_key() {
     if (s.mark.visible) {
       const Uint64 now = sdl::api().GetTicks64();
       if (now >= s.next_blink) {
+        // A blink draws the cursor's cell alone.
         s.blink_on = !s.blink_on;
         s.next_blink = now + blink_half_period_ms;
-        s.draw_frame();
+        s.draw_cursor_cell();
+        s.send_shown();
       }
       got = sdl::api().WaitEventTimeout(&event, static_cast<int>(s.next_blink - now)) != 0;
     } else {

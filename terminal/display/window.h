@@ -7,6 +7,9 @@
 // The colours are the exact EGA levels of palette.h. While a line is edited
 // the cursor mark blinks over its cell: the bottom two pixel rows in
 // overwrite mode, the lower half in insert mode, in the current colour.
+// A present draws only the cells the model changed and the cells the mark
+// left and stands on, and a blink only the mark's cell; between blinks the
+// window waits for an event without waking.
 //
 // Keys come from the window's key and text events: printable ASCII as
 // typed, the editor's named keys by their keys, Ctrl+letter as the terminal

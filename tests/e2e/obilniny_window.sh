@@ -12,6 +12,7 @@ binary=$1
 check=$2
 here=$(dirname "$0")
 source "$here/walkthrough_answers.sh"
+source "$here/xvfb_lib.sh"
 
 work=$(mktemp -d)
 keep=0
@@ -30,15 +31,8 @@ fail() {
   exit 1
 }
 
-# A display of its own: the server picks a free number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for ((i = 0; i < 100; i++)); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
+start_xvfb "$work" 1600x1200x24 || fail "Xvfb did not start"
+export DISPLAY=$xvfb_display
 
 "$binary" 2>"$work/program.log" &
 program_pid=$!

@@ -1,0 +1,111 @@
+// The web pages' figures, each beside a reference measured the same way in
+// the same browser run:
+//   the time from opening a page to the frame that shows the program's
+//   title, against the first frame of the plain index page;
+//   the time from a key event to the frame that shows its effect, over the
+//   planner's walk-through, against a frame asked for by a bare key handler
+//   on the index page;
+//   the bytes each page loads (one file each).
+//
+//   node bench/web_page_timing.mjs BUILD_WEB_DIR [RUNS]
+//
+// puppeteer-core comes from tests/web (npm ci there); Chromium from
+// /usr/bin/chromium or $CHROMIUM.
+import { readFileSync, statSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
+const require = createRequire(join(root, 'tests/web/package.json'));
+const { default: puppeteer } = await import(pathToFileURL(require.resolve('puppeteer-core')).href);
+
+const build = resolve(process.argv[2] ?? join(root, 'build-web'));
+const runs = Number(process.argv[3] ?? 10);
+const pages = ['obilniny', 'plowcost'];
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+};
+const ms = (value) => `${value.toFixed(1)} ms`;
+
+// The walk-through's answers, typed one key at a time.
+const typed = readFileSync(join(root, 'tests/fixtures/obilniny_walkthrough_answers.txt'), 'latin1')
+  .split('\n')
+  .slice(0, -1)
+  .filter((line) => !line.startsWith('#'));
+
+const browser = await puppeteer.launch({
+  executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+  pipe: true,
+  headless: true,
+  args: ['--no-sandbox'],
+});
+try {
+  const open = async (file) => {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1400, height: 1100 });
+    // The reference's first frame and key frames, on a page without a program.
+    await page.evaluateOnNewDocument(() => {
+      window.referenceTimings = { firstFrame: null, keyToFrame: [] };
+      requestAnimationFrame(() => (window.referenceTimings.firstFrame = performance.now()));
+      window.addEventListener('keydown', (event) => {
+        const since = event.timeStamp;
+        requestAnimationFrame(() => window.referenceTimings.keyToFrame.push(performance.now() - since));
+      });
+    });
+    await page.goto(pathToFileURL(join(build, file)).href);
+    return page;
+  };
+  const typeWalkThrough = async (page, ready) => {
+    for (const line of typed) {
+      await page.waitForFunction(ready);
+      for (const c of line) await page.keyboard.press(c);
+      await page.keyboard.press('Enter');
+    }
+  };
+
+  const title = { obilniny: [], plowcost: [], reference: [] };
+  for (let run = 0; run < runs; run++) {
+    for (const program of pages) {
+      const page = await open(`${program}.html`);
+      await page.waitForFunction(() => window.agromachPage?.timings.firstScreen !== null);
+      title[program].push(await page.evaluate(() => agromachPage.timings.firstScreen));
+      await page.close();
+    }
+    const index = await open('index.html');
+    await index.waitForFunction(() => window.referenceTimings.firstFrame !== null);
+    title.reference.push(await index.evaluate(() => window.referenceTimings.firstFrame));
+    await index.close();
+  }
+
+  const planner = await open('obilniny.html');
+  await typeWalkThrough(planner, () => agromachPage.waits > 0);
+  const keys = await planner.evaluate(() => agromachPage.timings.keyToFrame);
+  await planner.close();
+  const index = await open('index.html');
+  await typeWalkThrough(index, () => true);
+  await new Promise((done) => setTimeout(done, 100));
+  const referenceKeys = await index.evaluate(() => window.referenceTimings.keyToFrame);
+  await index.close();
+
+  console.log(`web pages, ${runs} openings each, headless Chromium`);
+  for (const program of pages) {
+    const t = median(title[program]);
+    console.log(`  ${program}: title on the canvas ${ms(t)} after opening (median, worst ` +
+                `${ms(Math.max(...title[program]))}); plain page's first frame ` +
+                `${ms(median(title.reference))}: ratio ${(t / median(title.reference)).toFixed(2)}`);
+  }
+  const k = median(keys);
+  console.log(`  key event to painted frame: median ${ms(k)}, worst ${ms(Math.max(...keys))} over ` +
+              `${keys.length} keys; bare key handler's frame ${ms(median(referenceKeys))} (worst ` +
+              `${ms(Math.max(...referenceKeys))}): ratio ` +
+              `${(k / median(referenceKeys)).toFixed(2)}`);
+  for (const program of pages) {
+    console.log(`  ${program}.html loads ${statSync(join(build, `${program}.html`)).size} bytes, ` +
+                'and nothing else');
+  }
+} finally {
+  await browser.close();
+}

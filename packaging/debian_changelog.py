@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""The Debian changelog of the package, made from CHANGELOG.md.
+
+    debian_changelog.py CHANGELOG.md PACKAGE MAINTAINER OUT
+
+Each "## VERSION (YYYY-MM-DD)" section becomes one entry; its "### " headings
+and its "- " items become the entry's lines, the items wrapped at 79 columns.
+"""
+import datetime
+import re
+import sys
+import textwrap
+
+
+def entries(markdown):
+    version = date = None
+    lines = []
+    for raw in markdown.splitlines():
+        heading = re.match(r"## (\S+) \((\d{4}-\d{2}-\d{2})\)$", raw)
+        if heading:
+            if version:
+                yield version, date, lines
+            version, date, lines = heading.group(1), heading.group(2), []
+        elif version is None:
+            continue
+        elif raw.startswith("### "):
+            lines.append(("heading", raw[4:].strip()))
+        elif raw.startswith("- "):
+            lines.append(("item", raw[2:].strip()))
+        elif raw.startswith("  ") and lines and lines[-1][0] == "item":
+            lines[-1] = ("item", lines[-1][1] + " " + raw.strip())
+        elif raw.strip():
+            lines.append(("item", raw.strip()))
+    if version:
+        yield version, date, lines
+
+
+def main():
+    source, package, maintainer, out = sys.argv[1:]
+    with open(source, encoding="utf-8") as f:
+        markdown = f.read()
+    text = []
+    for version, date, lines in entries(markdown):
+        text.append(f"{package} ({version}) unstable; urgency=medium\n\n")
+        for kind, line in lines:
+            line = line.replace("`", "")
+            if kind == "heading":
+                if not text[-1].endswith("\n\n"):
+                    text.append("\n")
+                text.append(f"  [ {line} ]\n")
+            else:
+                text.append(textwrap.fill(line, width=79, initial_indent="  * ",
+                                          subsequent_indent="    ") + "\n")
+        when = datetime.datetime.strptime(date, "%Y-%m-%d").replace(
+            tzinfo=datetime.timezone.utc)
+        text.append(f"\n -- {maintainer}  {when.strftime('%a, %d %b %Y %H:%M:%S %z')}\n\n")
+    if not text:
+        sys.exit(f"{source}: no section '## VERSION (YYYY-MM-DD)'")
+    with open(out, "w", encoding="utf-8") as f:
+        f.write("".join(text).rstrip("\n") + "\n")
+
+
+main()

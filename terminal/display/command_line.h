@@ -1,0 +1,37 @@
+// The command line of a program on the host, by the GNU conventions:
+//
+//   --help           the usage on standard output, exit 0
+//   --version        the name and version on standard output, exit 0
+//   --terminal       run in the terminal, never in a window
+//   --window         run in a window, or fail when none can be opened
+//   --printer DEST   (a program that prints) where the printer's bytes go;
+//                    also --printer=DEST
+//
+// A unique prefix of a long option stands for it (--ver), "--" ends the
+// options, and no operand is taken. Whatever else is given is one line on
+// standard error with the hint to --help, exit 2.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace term {
+
+enum class PresentationChoice { automatic, terminal, window };
+
+struct CommandLine {
+  enum class Action { run, help, version, usage_error };
+  Action action = Action::run;
+  PresentationChoice presentation = PresentationChoice::automatic;
+  // --printer's DEST, as given.
+  std::optional<std::string> printer;
+  // What is wrong with a usage_error, without the program's name.
+  std::string error;
+};
+
+// `accepts_printer`: whether --printer is an option of this program. The
+// first of --help and --version wins over everything after it, as GNU
+// programs do; an error before it wins over both.
+CommandLine parse_command_line(int argc, char* const argv[], bool accepts_printer);
+
+}  // namespace term

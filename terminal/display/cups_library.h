@@ -1,0 +1,34 @@
+// libcups, loaded when a CUPS queue is printed to rather than at start-up: a
+// run that prints to no queue never maps the library and the thirty
+// libraries it brings, which would double plowcost's time to its first
+// screen and its memory.
+#pragma once
+
+#include <cups/cups.h>
+
+namespace term::cups {
+
+// The libcups functions the CUPS printer calls, by their names without the
+// cups prefix.
+#define AGROMACH_CUPS_FUNCTIONS(X) \
+  X(CancelJob2)                    \
+  X(CreateJob)                     \
+  X(FinishDocument)                \
+  X(FreeDests)                     \
+  X(GetNamedDest)                  \
+  X(LastError)                     \
+  X(StartDocument)                 \
+  X(WriteRequestData)
+
+struct Library {
+// NOLINTNEXTLINE(bugprone-macro-parentheses): the argument names a member.
+#define AGROMACH_CUPS_POINTER(name) decltype(&::cups##name) name = nullptr;
+  AGROMACH_CUPS_FUNCTIONS(AGROMACH_CUPS_POINTER)
+#undef AGROMACH_CUPS_POINTER
+};
+
+// The library, loaded at the first call; nullptr when it cannot be loaded or
+// lacks a function.
+const Library* load();
+
+}  // namespace term::cups

@@ -1,0 +1,154 @@
+// The command line by the GNU conventions: what each line asks for, and the
+// one line of a wrong one.
+#include "display/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/test_names.h"
+
+namespace term {
+namespace {
+
+using Action = CommandLine::Action;
+using Choice = PresentationChoice;
+
+struct LineCase {
+  const char* name;
+  std::vector<std::string> args;  // after the program's name
+  bool accepts_printer;
+  Action action;
+  Choice presentation;
+  std::optional<std::string> printer;
+  std::string error;
+};
+
+class CommandLineParse : public testing::TestWithParam<LineCase> {};
+
+TEST_P(CommandLineParse, GivesTheRequest) {
+  const LineCase& c = GetParam();
+  std::vector<std::string> args{"plowcost"};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
+  for (auto& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const CommandLine line =
+      parse_command_line(static_cast<int>(args.size()), argv.data(), c.accepts_printer);
+  EXPECT_EQ(line.action, c.action);
+  EXPECT_EQ(line.error, c.error);
+  if (c.action == Action::run) {
+    EXPECT_EQ(line.presentation, c.presentation);
+    EXPECT_EQ(line.printer, c.printer);
+  }
+}
+
+const auto run = Action::run;
+const auto wrong = Action::usage_error;
+const auto automatic = Choice::automatic;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineParse,
+    testing::Values(
+        LineCase{"NothingRunsWithTheAutomaticChoice", {}, true, run, automatic, {}, ""},
+        LineCase{"Help", {"--help"}, false, Action::help, automatic, {}, ""},
+        LineCase{"Version", {"--version"}, false, Action::version, automatic, {}, ""},
+        LineCase{"UniquePrefixStandsForTheOption",
+                 {"--vers"},
+                 false,
+                 Action::version,
+                 automatic,
+                 {},
+                 ""},
+        LineCase{"HelpWinsOverWhatFollows",
+                 {"--help", "--bogus"},
+                 false,
+                 Action::help,
+                 automatic,
+                 {},
+                 ""},
+        LineCase{"AnErrorBeforeHelpWins",
+                 {"--bogus", "--help"},
+                 false,
+                 wrong,
+                 automatic,
+                 {},
+                 "unrecognized option '--bogus'"},
+        LineCase{"Terminal", {"--terminal"}, false, run, Choice::terminal, {}, ""},
+        LineCase{"Window", {"--window"}, false, run, Choice::window, {}, ""},
+        LineCase{"TerminalAndWindowExcludeEachOther",
+                 {"--window", "--terminal"},
+                 false,
+                 wrong,
+                 automatic,
+                 {},
+                 "--terminal and --window exclude each other"},
+        LineCase{"PrinterSeparate", {"--printer", "lp:q1"}, true, run, automatic, "lp:q1", ""},
+        LineCase{"PrinterJoined",
+                 {"--printer=/tmp/out", "--terminal"},
+                 true,
+                 run,
+                 Choice::terminal,
+                 "/tmp/out",
+                 ""},
+        LineCase{"PrinterTakesADashedValue",
+                 {"--printer", "--help"},
+                 true,
+                 run,
+                 automatic,
+                 "--help",
+                 ""},
+        LineCase{"PrinterWithoutItsValue",
+                 {"--printer"},
+                 true,
+                 wrong,
+                 automatic,
+                 {},
+                 "option '--printer' requires an argument"},
+        LineCase{"PrinterTwice",
+                 {"--printer=a", "--printer=b"},
+                 true,
+                 wrong,
+                 automatic,
+                 {},
+                 "--printer is given twice"},
+        LineCase{"PrinterOfAProgramThatDoesNotPrint",
+                 {"--printer=lp"},
+                 false,
+                 wrong,
+                 automatic,
+                 {},
+                 "unrecognized option '--printer=lp'"},
+        LineCase{"ValueOfAnOptionWithoutOne",
+                 {"--window=yes"},
+                 false,
+                 wrong,
+                 automatic,
+                 {},
+                 "option '--window' doesn't allow an argument"},
+        LineCase{"ShortOption", {"-h"}, false, wrong, automatic, {}, "invalid option -- 'h'"},
+        LineCase{
+            "Operand", {"data.txt"}, false, wrong, automatic, {}, "unexpected argument 'data.txt'"},
+        LineCase{"DoubleDashEndsTheOptions",
+                 {"--", "--help"},
+                 false,
+                 wrong,
+                 automatic,
+                 {},
+                 "unexpected argument '--help'"}),
+    test_names::by_name);
+
+// getopt keeps its place between calls; each parse starts afresh.
+TEST(CommandLineParse, EachLineIsReadFromItsStart) {
+  std::string name = "obilniny", window = "--window", bogus = "--bogus";
+  std::vector<char*> first{name.data(), bogus.data(), nullptr};
+  std::vector<char*> second{name.data(), window.data(), nullptr};
+  EXPECT_EQ(parse_command_line(2, first.data(), false).action, Action::usage_error);
+  EXPECT_EQ(parse_command_line(2, second.data(), false).presentation, Choice::window);
+}
+
+}  // namespace
+}  // namespace term

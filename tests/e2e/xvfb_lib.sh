@@ -1,0 +1,17 @@
+# A virtual X server of a test's own.
+
+# start_xvfb DIR SCREEN: Xvfb with one screen of SCREEN (WIDTHxHEIGHTxDEPTH),
+# its log in DIR; the server picks a free display number and writes it to
+# fd 3. Sets xvfb_pid and xvfb_display (":N"); returns 1 when it does not
+# start.
+start_xvfb() {
+  local i
+  Xvfb -displayfd 3 -screen 0 "$2" -nolisten tcp 3>"$1/display" 2>"$1/xvfb.log" &
+  xvfb_pid=$!
+  for ((i = 0; i < 100; i++)); do
+    [ -s "$1/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$1/display" ] || return 1
+  xvfb_display=":$(head -n 1 "$1/display")"
+}

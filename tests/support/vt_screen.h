@@ -1,0 +1,207 @@
+// A small screen emulator for the terminal presentation's output: it knows
+// only the sequences the presentation may send (and fails the test on any
+// other), with auto-wrap off and a scroll region, as an xterm-like terminal
+// shows them. Tests play the bytes written on a pty into it and compare the
+// result with the screen model.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// The test palette beside this file (the library has a palette.h of its own).
+#include "palette.h"
+
+namespace test_vt {
+
+// EGA colour of each standard SGR colour 30..37 (red 31 is EGA 4, blue 34 is EGA 1...).
+constexpr std::array<int, 8> ega_of_sgr = {0, 4, 2, 6, 1, 5, 3, 7};
+
+class Emulator {
+ public:
+  struct Cell {
+    char ch = ' ';  // the first byte of the character
+    int fg = -1;
+    bool black_bg = false;
+    std::string text = " ";  // the whole character, in UTF-8
+  };
+  static constexpr int w = 80;
+  static constexpr int h = 25;
+
+  std::array<Cell, static_cast<std::size_t>(w) * h> grid{};
+  int row = 1, col = 1, top = 1, bottom = h, fg = -1;
+  bool black_bg = false, cursor_visible = true, alternate = false, wrap = true;
+  int cursor_shape = 0;
+
+  Cell& at(int r, int c) { return grid[static_cast<std::size_t>((r - 1) * w + (c - 1))]; }
+  const Cell& at(int r, int c) const {
+    return grid[static_cast<std::size_t>((r - 1) * w + (c - 1))];
+  }
+
+  void play(const std::string& bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      const char b = bytes[i];
+      if (b == '\x1b') {
+        ASSERT_LT(i + 1, bytes.size());
+        ASSERT_EQ(bytes[i + 1], '[') << "at " << i;
+        std::size_t end = i + 2;
+        while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) ++end;
+        ASSERT_LT(end, bytes.size());
+        csi(bytes.substr(i + 2, end - i - 2), bytes[end]);
+        i = end;
+      } else if (b == '\n') {
+        if (row == bottom) {
+          scroll();
+        } else if (row < h) {
+          ++row;
+        }
+      } else if (b == '\r') {
+        col = 1;
+      } else if (b == '\b') {
+        col = std::max(1, col - 1);
+      } else if (b == '\a') {
+      } else {
+        const std::size_t length = utf8_length(bytes, i);
+        ASSERT_NE(length, 0u) << "byte " << int(b) << " at " << i;
+        ASSERT_FALSE(wrap) << "text while auto-wrap is on";
+        at(row, col) = Cell{b, fg, black_bg, bytes.substr(i, length)};
+        i += length - 1;
+        // Auto-wrap is off: the cursor stays in the last column.
+        if (col < w) ++col;
+      }
+    }
+  }
+
+ private:
+  // The length of the printable character at i: ASCII or a UTF-8 sequence of
+  // 2 to 4 bytes; 0 for anything else.
+  static std::size_t utf8_length(const std::string& bytes, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    if (lead >= 0x20 && lead <= 0x7E) return 1;
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || i + length > bytes.size()) return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return 0;
+    }
+    return length;
+  }
+  static std::vector<int> numbers(const std::string& params) {
+    std::vector<int> n;
+    std::size_t pos = 0;
+    while (pos <= params.size()) {
+      const std::size_t semi = std::min(params.find(';', pos), params.size());
+      n.push_back(semi == pos ? 0 : std::stoi(params.substr(pos, semi - pos)));
+      pos = semi + 1;
+    }
+    return n;
+  }
+  void clear() {
+    for (Cell& c : grid) c = Cell{' ', -1, black_bg, " "};
+  }
+  void scroll() {
+    for (int r = top; r < bottom; ++r) {
+      for (int c = 1; c <= w; ++c) at(r, c) = at(r + 1, c);
+    }
+    for (int c = 1; c <= w; ++c) at(bottom, c) = Cell{' ', -1, black_bg, " "};
+  }
+  void csi(const std::string& params, char final_byte) {
+    if (!params.empty() && params[0] == '?') {
+      const int mode = std::stoi(params.substr(1));
+      const bool on = final_byte == 'h';
+      ASSERT_TRUE(final_byte == 'h' || final_byte == 'l');
+      if (mode == 1049) {
+        alternate = on;
+        if (on) clear();
+      } else if (mode == 7) {
+        wrap = on;
+      } else if (mode == 25) {
+        cursor_visible = on;
+      } else {
+        FAIL() << "mode " << mode;
+      }
+      return;
+    }
+    if (final_byte == 'q') {
+      ASSERT_EQ(params.back(), ' ');
+      cursor_shape = std::stoi(params);
+      return;
+    }
+    const std::vector<int> n = numbers(params);
+    switch (final_byte) {
+      case 'H':
+        row = std::max(1, n[0]);
+        col = n.size() > 1 ? n[1] : 1;
+        ASSERT_TRUE(row <= h && col >= 1 && col <= w) << params;
+        break;
+      // Relative moves: a count of 0 or none is 1; up and down stop at the
+      // scroll region's edge when they start inside it.
+      case 'A':
+        ASSERT_EQ(n.size(), 1u) << params;
+        row = std::max(row >= top ? top : 1, row - std::max(n[0], 1));
+        break;
+      case 'B':
+        ASSERT_EQ(n.size(), 1u) << params;
+        row = std::min(row <= bottom ? bottom : h, row + std::max(n[0], 1));
+        break;
+      case 'C':
+        ASSERT_EQ(n.size(), 1u) << params;
+        col = std::min(w, col + std::max(n[0], 1));
+        break;
+      case 'D':
+        ASSERT_EQ(n.size(), 1u) << params;
+        col = std::max(1, col - std::max(n[0], 1));
+        break;
+      case 'J':
+        ASSERT_EQ(n[0], 2);
+        clear();
+        break;
+      case 'r':
+        top = params.empty() ? 1 : n[0];
+        bottom = params.empty() ? h : n[1];
+        row = 1;
+        col = 1;
+        break;
+      case 'm':
+        sgr(n);
+        break;
+      default:
+        FAIL() << "CSI " << params << final_byte;
+    }
+  }
+  void sgr(const std::vector<int>& n) {
+    if (n[0] == 38 || n[0] == 48) {
+      ASSERT_EQ(n.size(), 5u);
+      ASSERT_EQ(n[1], 2);
+      const std::array<int, 3> rgb{n[2], n[3], n[4]};
+      if (n[0] == 48) {
+        black_bg = rgb == std::array<int, 3>{0, 0, 0};
+        return;
+      }
+      fg = -1;
+      for (int i = 0; i < 16; ++i) {
+        if (test_palette::rgb[static_cast<std::size_t>(i)] == rgb) fg = i;
+      }
+      return;
+    }
+    ASSERT_EQ(n.size(), 1u);
+    const int v = n[0];
+    if (v == 0) {
+      fg = -1;
+      black_bg = false;
+    } else if (v == 40) {
+      black_bg = true;
+    } else if (v >= 30 && v <= 37) {
+      fg = ega_of_sgr[static_cast<std::size_t>(v - 30)];
+    } else if (v >= 90 && v <= 97) {
+      fg = ega_of_sgr[static_cast<std::size_t>(v - 90)] + 8;
+    } else {
+      FAIL() << "SGR " << v;
+    }
+  }
+};
+
+}  // namespace test_vt

@@ -1,0 +1,87 @@
+// The window's picture of the canvas, read back from the display: the
+// picture is the largest 4:3 rectangle in the window, centred; outside it
+// the window must be black. Each canvas pixel is read at the centre of the
+// area it covers in the picture and must show its palette colour exactly;
+// the cell of the editor's cursor mark is left out, as it blinks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// The library's palette; the one beside this file is the tests' own.
+#include <palette.h>
+
+#include "screen_model.h"
+
+namespace window_picture {
+
+using term::Rgb;
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<Rgb> pixels;
+  const Rgb& at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+struct Rect {
+  int x, y, w, h;
+};
+
+inline Rect picture_in(int width, int height) {
+  Rect r{0, 0, width, width * 3 / 4};
+  if (r.h > height) {
+    r.h = height;
+    r.w = height * 4 / 3;
+  }
+  r.x = (width - r.w) / 2;
+  r.y = (height - r.h) / 2;
+  return r;
+}
+
+struct ScreenshotMatch {
+  int dx = 0;
+  int dy = 0;
+  long differing = 0;
+  int first_x = -1;  // the first differing canvas pixel
+  int first_y = -1;
+};
+
+inline ScreenshotMatch compare(const Image& shot, const std::vector<std::uint8_t>& canvas,
+                               const term::CursorMark& mark, const Rect& picture, int dx, int dy) {
+  constexpr int cw = term::ScreenModel::canvas_width;
+  constexpr int ch = term::ScreenModel::canvas_height;
+  ScreenshotMatch result{dx, dy};
+  for (int y = 0; y < ch; ++y) {
+    const int sy = picture.y + dy + static_cast<int>((2L * y + 1) * picture.h / (2L * ch));
+    for (int x = 0; x < cw; ++x) {
+      if (mark.visible && x / 8 + 1 == mark.col && y / 14 + 1 == mark.row) continue;
+      const int sx = picture.x + dx + static_cast<int>((2L * x + 1) * picture.w / (2L * cw));
+      const bool inside = sx >= 0 && sy >= 0 && sx < shot.width && sy < shot.height;
+      const Rgb want = term::ega_rgb(canvas[static_cast<std::size_t>(y * cw + x)]);
+      if (!inside || !(shot.at(sx, sy) == want)) {
+        if (result.differing++ == 0) {
+          result.first_x = x;
+          result.first_y = y;
+        }
+      }
+    }
+  }
+  return result;
+}
+
+// Pixels of the window more than one pixel outside the picture that are not black.
+inline long lit_outside(const Image& shot, const Rect& picture) {
+  long lit = 0;
+  for (int y = 0; y < shot.height; ++y) {
+    for (int x = 0; x < shot.width; ++x) {
+      const bool outside = x < picture.x - 1 || x > picture.x + picture.w || y < picture.y - 1 ||
+                           y > picture.y + picture.h;
+      if (outside && !(shot.at(x, y) == Rgb{})) ++lit;
+    }
+  }
+  return lit;
+}
+
+}  // namespace window_picture

@@ -1,0 +1,149 @@
+// The scripted presentation's side of the page tests: a program run on the
+// scripted presentation with a list of keys, and what it shows at each key
+// wait, in the form the page shows it.
+//
+//   page_reference PROGRAM KEYS OUT [WAIT...]
+//
+// PROGRAM is obilniny or plowcost. KEYS has one key a line: a key code as
+// key_code_name spells it ("ctrl_left"), or "character " and the character.
+// OUT gets, for every key wait in order, a line "wait ROW COL BEEPS MARK"
+// (the text cursor counted from 0, the beeps so far, the editor's cursor
+// mark) and the 25 rows of page_screen_text; when the run ends before the
+// keys run out, a line "end STATUS" and the last screen the same way. For
+// each WAIT number given (counted from 0), OUT.WAIT.pixels gets the canvas
+// pixels at that wait, one colour number a byte.
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "canvas_pixels.h"
+#include "display/scripted.h"
+#include "display/web_page.h"
+#include "support/programs.h"
+
+namespace {
+
+using term::Key;
+using term::KeyCode;
+
+Key key_named(const std::string& line) {
+  const std::string character = "character ";
+  if (line.size() == character.size() + 1 && line.starts_with(character)) {
+    return Key::character(line.back());
+  }
+  for (int code = 0; code <= static_cast<int>(KeyCode::ignored); ++code) {
+    if (term::key_code_name(static_cast<KeyCode>(code)) == line) {
+      return Key::of(static_cast<KeyCode>(code));
+    }
+  }
+  throw std::runtime_error("no key is named \"" + line + "\"");
+}
+
+std::vector<Key> read_keys(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot read the keys in " + path);
+  std::vector<Key> keys;
+  for (std::string line; std::getline(in, line);) keys.push_back(key_named(line));
+  return keys;
+}
+
+// The page's printer never fails; what reaches it is compared on the page's
+// side, with the printer fixture.
+class AcceptingPrinter final : public term::PrinterDevice {
+ public:
+  term::DeviceStatus open() override { return term::DeviceStatus::ok; }
+  term::DeviceStatus write(unsigned char) override { return term::DeviceStatus::ok; }
+};
+
+// The scripted presentation, with what it shows written down at each key wait.
+class Recorder final : public term::Presentation {
+ public:
+  Recorder(const std::vector<Key>& keys, std::ostream& out, std::string out_path,
+           std::set<int> pixel_waits)
+      : scripted_(keys),
+        out_(out),
+        out_path_(std::move(out_path)),
+        pixel_waits_(std::move(pixel_waits)) {}
+
+  void present(const term::ScreenModel& model) override { scripted_.present(model); }
+  Key read_key() override {
+    const term::ScreenModel& model = scripted_.shown();
+    write_screen("wait " + std::to_string(model.cursor_row() - 1) + " " +
+                 std::to_string(model.cursor_col() - 1) + " " + std::to_string(scripted_.beeps()) +
+                 " " + mark(model));
+    if (pixel_waits_.contains(waits_)) write_pixels();
+    ++waits_;
+    return scripted_.read_key();
+  }
+  void beep() override { scripted_.beep(); }
+  void settle_and_discard_keys() override { scripted_.settle_and_discard_keys(); }
+  void restore() override { scripted_.restore(); }
+
+  void write_end(int status) { write_screen("end " + std::to_string(status)); }
+
+ private:
+  // "-" for no cursor mark; else its row and column (from 1), its shape and
+  // its colour.
+  static std::string mark(const term::ScreenModel& model) {
+    const term::CursorMark& m = model.cursor_mark();
+    if (!m.visible) return "-";
+    return std::to_string(m.row) + "," + std::to_string(m.col) + "," +
+           (m.insert ? "insert" : "overwrite") + "," + std::to_string(model.color());
+  }
+
+  void write_screen(const std::string& head) {
+    out_ << head << '\n' << term::page_screen_text(scripted_.shown()) << '\n';
+  }
+
+  void write_pixels() {
+    const std::vector<std::uint8_t> pixels = term::canvas_pixels(scripted_.shown());
+    const std::string path = out_path_ + "." + std::to_string(waits_) + ".pixels";
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(pixels.data()),
+               static_cast<std::streamsize>(pixels.size()));
+    if (!file) throw std::runtime_error("cannot write " + path);
+  }
+
+  term::ScriptedPresentation scripted_;
+  std::ostream& out_;
+  std::string out_path_;
+  std::set<int> pixel_waits_;
+  int waits_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::cerr << "usage: page_reference PROGRAM KEYS OUT [WAIT...]\n";
+    return 2;
+  }
+  try {
+    const std::function<void()>* const program = test_programs::named(argv[1]);
+    if (program == nullptr) throw std::runtime_error(std::string("no program ") + argv[1]);
+    std::set<int> pixel_waits;
+    for (int i = 4; i < argc; ++i) pixel_waits.insert(std::stoi(argv[i]));
+    std::ofstream out(argv[3]);
+    Recorder recorder(read_keys(argv[2]), out, argv[3], pixel_waits);
+    try {
+      term::RunSettings settings;
+      settings.printer_device = [] { return std::make_unique<AcceptingPrinter>(); };
+      const int status = term::run(recorder, *program, settings);
+      recorder.write_end(status);
+    } catch (const term::ScriptExhausted&) {
+      // The program waits for a key beyond the script, as the page's does.
+    }
+    out.close();
+    if (!out) throw std::runtime_error(std::string("cannot write ") + argv[3]);
+    return 0;
+  } catch (const std::exception& error) {
+    std::cerr << "page_reference: " << error.what() << "\n";
+    return 2;
+  }
+}

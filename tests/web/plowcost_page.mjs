@@ -1,0 +1,56 @@
+// The comparison's page, from a static web server: the built-in sets, a
+// screen table and the graph, then the table and the value listing on the
+// printer, which collect in the page's printer panel byte for byte and are
+// saved as a text file.
+import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { basename, dirname, join } from 'node:path';
+import {
+  answers, checkPicture, fail, main, serveFolder, typeSession, withPage,
+} from './page_session.mjs';
+
+await main(async (opts) => {
+  // The title, the explanation pages, the built-in sets and C1; the table
+  // on the screen, its pause, and the graph.
+  const keys = answers(['', '', '', '1', '500000', '1']);
+  const table = keys.length;
+  keys.push(...answers(['', '1']));
+  const graph = keys.length;
+  // C1 again, the table on the printer, no change: the listing is printed.
+  keys.push(...answers(['1', '500000', '2', '0']));
+  const printed = readFileSync(join(opts.fixtures, 'plowcost_printer_table.txt'), 'latin1')
+    .split('\n')
+    .slice(0, -1)
+    .map((line) => `${line}\r\n`)
+    .join('');
+
+  const downloads = mkdtempSync(join(tmpdir(), 'plowcost-page-'));
+  const server = await serveFolder(dirname(opts.page));
+  try {
+    await withPage(opts, async (page) => {
+      await checkPicture(page);
+      const run = await typeSession(opts, page, 'plowcost', keys, { title: 0, table, graph });
+      if (run.end === null || run.end.status !== 0) fail('the run does not end normally');
+
+      await page.waitForFunction(() => !document.getElementById('printer').hidden);
+      const panel = await page.evaluate(() => document.getElementById('printer-text').textContent);
+      if (panel !== printed) fail(`the printer panel holds other bytes:\n${JSON.stringify(panel)}`);
+
+      const browserSession = await page.browser().target().createCDPSession();
+      await browserSession.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+      await page.click('#printer-save');
+      let files = [];
+      for (let i = 0; i < 100 && !files.includes('plowcost-tlac.txt'); i++) {
+        await new Promise((resolve) => setTimeout(resolve, 50));
+        files = readdirSync(downloads);
+      }
+      if (!files.includes('plowcost-tlac.txt')) fail(`no saved text file, only ${JSON.stringify(files)}`);
+      const saved = readFileSync(join(downloads, 'plowcost-tlac.txt'), 'latin1');
+      if (saved !== printed) fail(`the saved file holds other bytes:\n${JSON.stringify(saved)}`);
+    }, server.url + basename(opts.page));
+  } finally {
+    await server.close();
+    rmSync(downloads, { recursive: true, force: true });
+  }
+  console.log('plowcost in the page: ok');
+});
