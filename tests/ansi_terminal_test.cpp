@@ -10,11 +10,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "fault.h"
@@ -29,10 +32,11 @@ namespace {
 using test_pty::Pty;
 using test_vt::Emulator;
 
-void expect_shows(Emulator& emu, const ScreenModel& model, const std::string& step) {
-  for (int r = 1; r <= ScreenModel::rows; ++r) {
+// The emulator's rows show the screen rows from `first` on.
+void expect_shows(Emulator& emu, const ScreenModel& model, const std::string& step, int first = 1) {
+  for (int r = first; r < first + emu.lines && r <= ScreenModel::rows; ++r) {
     for (int c = 1; c <= ScreenModel::width; ++c) {
-      const Emulator::Cell& shown = emu.at(r, c);
+      const Emulator::Cell& shown = emu.at(r - first + 1, c);
       const Cell& cell = model.cell(r, c);
       ASSERT_EQ(shown.ch, cell.ch) << step << " at " << r << "," << c;
       ASSERT_TRUE(shown.black_bg) << step << " at " << r << "," << c;
@@ -44,7 +48,7 @@ void expect_shows(Emulator& emu, const ScreenModel& model, const std::string& st
   const CursorMark& mark = model.cursor_mark();
   ASSERT_EQ(emu.cursor_visible, mark.visible) << step;
   if (mark.visible) {
-    EXPECT_EQ(emu.row, mark.row) << step;
+    EXPECT_EQ(emu.row, mark.row - first + 1) << step;
     EXPECT_EQ(emu.col, mark.col) << step;
     EXPECT_EQ(emu.cursor_shape, mark.insert ? 2 : 4) << step;
   }
@@ -263,6 +267,69 @@ TEST(AnsiTerminal, TooSmallTerminalAsksToBeEnlargedThenShowsTheScreen) {
   emu.wrap = false;
   emu.play(pty.output());
   expect_shows(emu, model, "after enlarging");
+}
+
+// A terminal resized between 25 and 24 rows, the key guide switched on and
+// off: 25 rows show the whole screen, 24 rows show rows 1 to 24, or 2 to 25
+// while the guide is on.
+TEST(AnsiTerminal, ShowsTheRowsThatFitAsItIsResizedAndTheKeyGuideComesAndGoes) {
+  Pty pty;
+  AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{false, true});
+  Emulator emu;
+  emu.play(pty.output());
+  ScreenModel model;
+  model.reset();
+  for (int i = 0; i < 30; ++i) print_line(model, "row of text " + std::to_string(i), 1 + i % 15);
+  model.cursor_mark() = CursorMark{true, false, 24, 3};
+  struct Step {
+    const char* name;
+    int lines;
+    bool guide;
+    int first;
+  };
+  const std::array<Step, 6> steps = {{
+      {"25 rows, guide on", 25, true, 1},
+      {"24 rows, guide on", 24, true, 2},
+      {"24 rows, guide switched off", 24, false, 1},
+      {"24 rows, guide switched on", 24, true, 2},
+      {"25 rows again", 25, true, 1},
+      {"24 rows, guide off", 24, false, 1},
+  }};
+  for (const Step& step : steps) {
+    if (step.lines != emu.lines) {
+      pty.resize(80, step.lines);
+      ::raise(SIGWINCH);
+      emu.lines = step.lines;
+    }
+    model.write_bottom_row(step.guide ? "the key guide" : "", 7);
+    print_line(model, step.name, 14);
+    model.cursor_mark().row = 24;
+    terminal.present(model);
+    emu.play(pty.output());
+    expect_shows(emu, model, step.name, step.first);
+  }
+}
+
+// Where the screen cannot be seen, the report's key wait does not ask for a
+// second Ctrl+C: the one that stopped the run ends it.
+TEST(AnsiTerminal, TooSmallTerminalEndsTheRunAtTheFirstCtrlC) {
+  Pty pty(80, 23);
+  AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{false, true});
+  EXPECT_NE(pty.output().find("at least 80 x 24"), std::string::npos);
+  pty.type("\x03");
+  EXPECT_EQ(terminal.read_key(), Key::of(KeyCode::ctrl_c));
+  terminal.settle_and_discard_keys();
+  std::atomic<bool> taken{false};
+  // Where the wait would go on, a second press ends it, and the test fails.
+  std::thread second_press([&] {
+    for (int i = 0; i < 100 && !taken; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (!taken) pty.type("\x03");
+  });
+  const Key key = terminal.read_key();
+  taken = true;
+  second_press.join();
+  EXPECT_EQ(key, Key::of(KeyCode::ignored)) << "the report waited for another key";
 }
 
 // A run that dies in a forked child: death tests need a real fork, which
