@@ -68,6 +68,7 @@ TEST_P(AnsiTerminalOnPty, TerminalShowsTheModelThroughScrollsAndChanges) {
   Emulator emu;
   emu.play(pty.output());
   ASSERT_TRUE(emu.alternate);
+  ASSERT_TRUE(emu.application_keypad);
 
   ScreenModel model;
   model.reset();
@@ -198,8 +199,10 @@ TEST(AnsiTerminal, RestorePutsTheTerminalBackOnce) {
   emu.cursor_shape = 4;
   emu.top = 1;
   emu.bottom = 24;
+  emu.application_keypad = true;
   emu.play(pty.output());
   EXPECT_FALSE(emu.alternate);
+  EXPECT_FALSE(emu.application_keypad);
   EXPECT_TRUE(emu.wrap);
   EXPECT_TRUE(emu.cursor_visible);
   EXPECT_EQ(emu.cursor_shape, 0);
@@ -217,9 +220,11 @@ TEST(AnsiTerminal, RestorePutsTheTerminalBackOnce) {
 TEST(AnsiTerminal, ReadsKeysUntilTheTerminalGoesAway) {
   Pty pty;
   AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{false, false});
-  pty.type("a\x1b[3~\r");
+  pty.type("a\x1b[3~\r\x1bOu\x1bOM");
   EXPECT_EQ(terminal.read_key(), Key::character('a'));
   EXPECT_EQ(terminal.read_key(), Key::of(KeyCode::del));
+  EXPECT_EQ(terminal.read_key(), Key::of(KeyCode::enter));
+  EXPECT_EQ(terminal.read_key(), Key::character('5'));
   EXPECT_EQ(terminal.read_key(), Key::of(KeyCode::enter));
   ::close(pty.master);
   pty.master = -1;
@@ -342,8 +347,11 @@ bool forks_cannot_be_checked() {
 // with the cursor, auto-wrap and colours of before, in the modes it had.
 void expect_left_as_found(const Pty& pty) {
   Emulator emu;
-  emu.play(pty.output());
+  const std::string sent = pty.output();
+  EXPECT_NE(sent.find("\x1b="), std::string::npos) << "the keypad was never in application mode";
+  emu.play(sent);
   EXPECT_FALSE(emu.alternate);
+  EXPECT_FALSE(emu.application_keypad);
   EXPECT_TRUE(emu.wrap);
   EXPECT_TRUE(emu.cursor_visible);
   EXPECT_EQ(emu.fg, -1);

@@ -2,6 +2,8 @@
 //
 //   ESC [ ? 1049 h        enter the alternate screen
 //   ESC [ ? 1049 l        leave the alternate screen
+//   ESC =                 application keypad (its Enter is no line feed)
+//   ESC >                 numeric keypad again
 //   ESC [ ? 7 l           auto-wrap off (a cell in column 80 never wraps or scrolls)
 //   ESC [ ? 7 h           auto-wrap on again
 //   ESC [ ? 25 l          hide the cursor
@@ -54,8 +56,9 @@ namespace term {
 
 namespace {
 
-constexpr std::string_view restore_sequence = "\x1b[r\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h\x1b[?1049l";
-constexpr std::string_view enter_sequence = "\x1b[?1049h\x1b[?7l";
+constexpr std::string_view restore_sequence =
+    "\x1b[r\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h\x1b>\x1b[?1049l";
+constexpr std::string_view enter_sequence = "\x1b[?1049h\x1b[?7l\x1b=";
 
 constexpr int escape_wait_ms = 50;
 constexpr long settle_ms = 300;
@@ -360,6 +363,10 @@ AnsiTerminalOptions AnsiTerminalOptions::from_environment() {
   const char* colorterm = std::getenv("COLORTERM");
   const std::string_view value = colorterm != nullptr ? colorterm : "";
   options.truecolor = value == "truecolor" || value == "24bit";
+  const char* term = std::getenv("TERM");
+  options.keypad = term != nullptr && std::string_view(term).starts_with("linux")
+                       ? KeypadTable::linux_console
+                       : KeypadTable::xterm;
   return options;
 }
 
@@ -370,7 +377,8 @@ AnsiTerminal::AnsiTerminal(int tty_fd, const AnsiTerminalOptions& options)
     : fd_(tty_fd),
       options_(options),
       wanted_(static_cast<std::size_t>(cells)),
-      shown_(static_cast<std::size_t>(cells)) {
+      shown_(static_cast<std::size_t>(cells)),
+      decoder_(options.keypad) {
   try {
     start();
   } catch (...) {

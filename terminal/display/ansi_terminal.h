@@ -2,7 +2,9 @@
 // terminal with ANSI/xterm escape sequences.
 //
 // While it lives, the terminal is in raw mode (Ctrl+C arrives as a key) on
-// the alternate screen, with rows 1..24 as the scroll region so that a
+// the alternate screen, the keypad in application mode (so that its Enter
+// is not a line feed, which the editor ignores, and its keys are told from
+// the main keyboard's by key_decoder.h), with rows 1..24 as the scroll region so that a
 // scroll of the model costs a line feed instead of a repaint. present() keeps
 // a copy of what the terminal shows, looks at the cells the model changed
 // since the last present, and sends those that differ, in one write, moving
@@ -64,8 +66,11 @@ struct AnsiTerminalOptions {
   bool truecolor = false;
   // Off for a terminal that is not the process's own (tests on a pty).
   bool handle_signals = true;
+  // Whose application keypad the keys come from.
+  KeypadTable keypad = KeypadTable::xterm;
 
-  // Truecolor as COLORTERM says; signals handled.
+  // Truecolor as COLORTERM says, the Linux console's keypad where TERM
+  // names it (linux, linux-16color...); signals handled.
   static AnsiTerminalOptions from_environment();
 };
 

@@ -36,10 +36,12 @@ for ((i = 0; i < 100; i++)); do
 done
 [ "$(pane_flag alternate_on)" = 0 ] || fail "$case_name: still on the alternate screen when stopped"
 [ "$(pane_flag cursor_flag)" = 1 ] || fail "$case_name: cursor hidden when stopped"
+[ "$(pane_flag keypad_flag)" = 0 ] || fail "$case_name: keypad in application mode when stopped"
 [ "$(modes_now)" = "$(cat "$run_dir/before")" ] || fail "$case_name: modes not restored when stopped"
 signal_program CONT "$program" || fail "no process to continue"
 wait_for "S T A N O V E N I E   H R A N I C"
 [ "$(pane_flag alternate_on)" = 1 ] || fail "$case_name: not back on the alternate screen"
+[ "$(pane_flag keypad_flag)" = 1 ] || fail "$case_name: keypad not back in application mode"
 plowcost_to_end
 run_ended 0
 

@@ -40,6 +40,7 @@ class Emulator {
   int lines = h;
   int row = 1, col = 1, top = 1, bottom = h, fg = -1;
   bool black_bg = false, cursor_visible = true, alternate = false, wrap = true;
+  bool application_keypad = false;
   int cursor_shape = 0;
 
   Cell& at(int r, int c) { return grid[static_cast<std::size_t>((r - 1) * w + (c - 1))]; }
@@ -52,6 +53,11 @@ class Emulator {
       const char b = bytes[i];
       if (b == '\x1b') {
         ASSERT_LT(i + 1, bytes.size());
+        if (bytes[i + 1] == '=' || bytes[i + 1] == '>') {
+          application_keypad = bytes[i + 1] == '=';
+          ++i;
+          continue;
+        }
         ASSERT_EQ(bytes[i + 1], '[') << "at " << i;
         std::size_t end = i + 2;
         while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) ++end;
