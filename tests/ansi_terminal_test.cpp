@@ -38,6 +38,15 @@ void expect_shows(Emulator& emu, const ScreenModel& model, const std::string& st
     for (int c = 1; c <= ScreenModel::width; ++c) {
       const Emulator::Cell& shown = emu.at(r - first + 1, c);
       const Cell& cell = model.cell(r, c);
+      const char32_t braille = shown_cell(model, r, c).glyph;
+      if (braille >= U'\u2800') {
+        // Drawn pixels in a blank cell: the pattern, in UTF-8.
+        const std::string pattern = {static_cast<char>(0xE0 | (braille >> 12)),
+                                     static_cast<char>(0x80 | ((braille >> 6) & 0x3F)),
+                                     static_cast<char>(0x80 | (braille & 0x3F))};
+        ASSERT_EQ(shown.text, pattern) << step << " at " << r << "," << c;
+        continue;
+      }
       ASSERT_EQ(shown.ch, cell.ch) << step << " at " << r << "," << c;
       ASSERT_TRUE(shown.black_bg) << step << " at " << r << "," << c;
       if (cell.ch != ' ') {
@@ -312,6 +321,43 @@ TEST(AnsiTerminal, ShowsTheRowsThatFitAsItIsResizedAndTheKeyGuideComesAndGoes) {
     terminal.present(model);
     emu.play(pty.output());
     expect_shows(emu, model, step.name, step.first);
+  }
+}
+
+// On 24 rows, row 25 comes into sight (and row 1 goes) only for text there,
+// and never while a line is edited on row 1; pixels drawn in row 25 (costs
+// far below a graph's frame) do not cost row 1, where the frame's top is.
+TEST(AnsiTerminal, OnTwentyFourRowsRow25ComesIntoSightOnlyForItsText) {
+  struct Case {
+    const char* name;
+    bool guide;
+    bool pixels_in_row_25;
+    int mark_row;
+    int first;
+  };
+  const std::array<Case, 4> cases = {{
+      {"the key guide", true, false, 24, 2},
+      {"drawn pixels alone", false, true, 24, 1},
+      {"the key guide over drawn pixels", true, true, 24, 2},
+      {"the key guide while row 1 is edited", true, false, 1, 1},
+  }};
+  for (const Case& c : cases) {
+    Pty pty(80, 24);
+    AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{false, false});
+    Emulator emu(24);
+    emu.play(pty.output());
+    ScreenModel model;
+    model.reset();
+    for (int x = 100; x <= 600; ++x) model.draw_pixel(x, 10, 11);  // a frame's top, in row 1
+    print_line(model, "row one", 15);
+    if (c.pixels_in_row_25) {
+      for (int x = 100; x <= 300; ++x) model.draw_pixel(x, 340, 2);
+    }
+    if (c.guide) model.write_bottom_row("the key guide", 7);
+    model.cursor_mark() = CursorMark{true, false, c.mark_row, 9};
+    terminal.present(model);
+    emu.play(pty.output());
+    expect_shows(emu, model, c.name, c.first);
   }
 }
 
