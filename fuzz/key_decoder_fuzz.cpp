@@ -6,8 +6,9 @@
 //   - the same keys however the bytes between two waits are split into
 //     reads, and whenever the caller takes the keys out;
 //   - no key invented: every character key is a printable byte of the
-//     stream, in the order of the stream, and there are never more keys
-//     than bytes;
+//     stream, or the final byte of the keypad sequence that stands for it
+//     (ESC O p for "0"), in the order of the stream, and there are never
+//     more keys than bytes;
 //   - a lone Esc only after its wait: Esc comes only from timeout(), at most
 //     one each time, and after a wait nothing is held.
 // And over the stream read as a sequence of whole keys (each input byte
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "check.h"
@@ -29,6 +31,16 @@ namespace {
 using term::Key;
 using term::KeyCode;
 using term::KeyDecoder;
+
+// The character an application keypad's ESC O sequence with this final
+// byte stands for, as xterm has them; 0 for none.
+char keypad_character(char final_byte) {
+  if (final_byte >= 'p' && final_byte <= 'y') return static_cast<char>('0' + (final_byte - 'p'));
+  const std::string_view finals = "nmkjoXl";
+  const std::string_view characters = ".-+*/=,";
+  const std::size_t at = finals.find(final_byte);
+  return at == std::string_view::npos ? '\0' : characters[at];
+}
 
 // Bytes up to a wait, then the wait (none after the last part unless the
 // stream ends with the marker).
@@ -144,7 +156,10 @@ void check_stream(const std::uint8_t* data, std::size_t size) {
   for (const Key& key : keys) {
     if (key.code != KeyCode::character) continue;
     fuzz::check(key.ch >= 0x20 && key.ch <= 0x7E, "a character is printable ASCII");
-    while (next < bytes.size() && bytes[next] != key.ch) ++next;
+    while (next < bytes.size() && bytes[next] != key.ch &&
+           keypad_character(bytes[next]) != key.ch) {
+      ++next;
+    }
     fuzz::check(next < bytes.size(), "every character key is a byte of the stream, in order",
                 [&] { return names_of(keys); });
     ++next;
@@ -170,17 +185,43 @@ std::vector<Token> make_tokens() {
   for (const char* utf8 : {"\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80", "\x80", "\xff"}) {
     tokens.push_back({utf8});
   }
-  for (const char* sequence :
-       {"\x1b[D",           "\x1b[C",           "\x1b[H",
-        "\x1b[F",           "\x1b[1~",          "\x1b[4~",
-        "\x1b[2~",          "\x1b[3~",          "\x1b[1;5D",
-        "\x1b[1;5C",        "\x1b[1;5F",        "\x1bOH",
-        "\x1bOF",           "\x1bOd",           "\x1bOc",
-        "\x1b[8^",          "\x1bOM",           "\x1b[A",
-        "\x1b[5~",          "\x1b[15~",         "\x1b[[A",
-        "\x1b[?1;2c",       "\x1b[>0;95;0c",    "\x1b[200~",
-        "\x1b[1;2C",        "\x1b]0;title\x07", "\x1b]11;rgb:0000/0000/0000\x1b\\",
-        "\x1bP1$r0m\x1b\\", "\x1b_x\x1b\\"}) {
+  for (const char* sequence : {"\x1b[D",
+                               "\x1b[C",
+                               "\x1b[H",
+                               "\x1b[F",
+                               "\x1b[1~",
+                               "\x1b[4~",
+                               "\x1b[2~",
+                               "\x1b[3~",
+                               "\x1b[1;5D",
+                               "\x1b[1;5C",
+                               "\x1b[1;5F",
+                               "\x1bOH",
+                               "\x1bOF",
+                               "\x1bOd",
+                               "\x1bOc",
+                               "\x1b[8^",
+                               "\x1bOM",
+                               "\x1b[A",
+                               "\x1b[5~",
+                               "\x1b[15~",
+                               "\x1b[[A",
+                               "\x1b[?1;2c",
+                               "\x1b[>0;95;0c",
+                               "\x1b[200~",
+                               "\x1b[1;2C",
+                               "\x1b]0;title\x07",
+                               "\x1b]11;rgb:0000/0000/0000\x1b\\",
+                               "\x1bP1$r0m\x1b\\",
+                               "\x1b_x\x1b\\",
+                               "\x1bOp",
+                               "\x1bOy",
+                               "\x1bOn",
+                               "\x1bOk",
+                               "\x1bOl",
+                               "\x1bO2M",
+                               "\x1bO5m",
+                               "\x1bOQ"}) {
     tokens.push_back({sequence});
   }
   // A sequence too long to keep.

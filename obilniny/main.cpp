@@ -11,7 +11,7 @@ catalogue and shows its machine counts and costs for 1 to 15 combines, as a
 table and as a graph. Its screens are in Slovak.
 
 Options:
-      --terminal  run full-screen in this terminal (at least 80 x 25)
+      --terminal  run full-screen in this terminal (at least 80 x 24)
       --window    run in a window on the desktop
       --help      show this help and exit
       --version   show the version and exit

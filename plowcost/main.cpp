@@ -16,7 +16,7 @@ Options:
                       bytes are appended), lp for the default CUPS queue or
                       lp:QUEUE for another; without it, the first line
                       printer (/dev/lp0, /dev/usb/lp0, ...)
-      --terminal      run full-screen in this terminal (at least 80 x 25)
+      --terminal      run full-screen in this terminal (at least 80 x 24)
       --window        run in a window on the desktop
       --help          show this help and exit
       --version       show the version and exit

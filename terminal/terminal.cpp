@@ -141,6 +141,7 @@ int run(Presentation& display, const std::function<void()>& program, const RunSe
     }
     close_printer();
     present_screen(record());
+    if (settings.last_screen) settings.last_screen(record().screen);
     return 0;
   } catch (const DisplayClosed& closed) {
     // Nobody is left to read a report: a printer that fails now only makes
@@ -170,7 +171,9 @@ int run(Presentation& display, const std::function<void()>& program, const RunSe
     final_key_wait();
   } catch (const DisplayClosed&) {
     // Nobody is left to read the report.
+    return 1;
   }
+  if (settings.last_screen) settings.last_screen(record().screen);
   return 1;
 }
 

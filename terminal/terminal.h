@@ -77,6 +77,10 @@ struct RunSettings {
   // Told of every row that scrolls off the top of the screen (the scripted
   // presentation keeps them as the transcript of the run); none when null.
   ScrollObserver* scroll_observer = nullptr;
+  // Shown the last screen right before the presentation is restored: after
+  // end_program, and after the key of a fault report or of Ctrl+C's
+  // "*Break*"; not when the display went away. None when empty.
+  std::function<void(const ScreenModel&)> last_screen;
 };
 int run(Presentation& display, const std::function<void()>& program,
         const RunSettings& settings = {});

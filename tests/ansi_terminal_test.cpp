@@ -10,11 +10,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "fault.h"
@@ -29,11 +32,21 @@ namespace {
 using test_pty::Pty;
 using test_vt::Emulator;
 
-void expect_shows(Emulator& emu, const ScreenModel& model, const std::string& step) {
-  for (int r = 1; r <= ScreenModel::rows; ++r) {
+// The emulator's rows show the screen rows from `first` on.
+void expect_shows(Emulator& emu, const ScreenModel& model, const std::string& step, int first = 1) {
+  for (int r = first; r < first + emu.lines && r <= ScreenModel::rows; ++r) {
     for (int c = 1; c <= ScreenModel::width; ++c) {
-      const Emulator::Cell& shown = emu.at(r, c);
+      const Emulator::Cell& shown = emu.at(r - first + 1, c);
       const Cell& cell = model.cell(r, c);
+      const char32_t braille = shown_cell(model, r, c).glyph;
+      if (braille >= U'\u2800') {
+        // Drawn pixels in a blank cell: the pattern, in UTF-8.
+        const std::string pattern = {static_cast<char>(0xE0 | (braille >> 12)),
+                                     static_cast<char>(0x80 | ((braille >> 6) & 0x3F)),
+                                     static_cast<char>(0x80 | (braille & 0x3F))};
+        ASSERT_EQ(shown.text, pattern) << step << " at " << r << "," << c;
+        continue;
+      }
       ASSERT_EQ(shown.ch, cell.ch) << step << " at " << r << "," << c;
       ASSERT_TRUE(shown.black_bg) << step << " at " << r << "," << c;
       if (cell.ch != ' ') {
@@ -44,7 +57,7 @@ void expect_shows(Emulator& emu, const ScreenModel& model, const std::string& st
   const CursorMark& mark = model.cursor_mark();
   ASSERT_EQ(emu.cursor_visible, mark.visible) << step;
   if (mark.visible) {
-    EXPECT_EQ(emu.row, mark.row) << step;
+    EXPECT_EQ(emu.row, mark.row - first + 1) << step;
     EXPECT_EQ(emu.col, mark.col) << step;
     EXPECT_EQ(emu.cursor_shape, mark.insert ? 2 : 4) << step;
   }
@@ -64,6 +77,7 @@ TEST_P(AnsiTerminalOnPty, TerminalShowsTheModelThroughScrollsAndChanges) {
   Emulator emu;
   emu.play(pty.output());
   ASSERT_TRUE(emu.alternate);
+  ASSERT_TRUE(emu.application_keypad);
 
   ScreenModel model;
   model.reset();
@@ -194,8 +208,10 @@ TEST(AnsiTerminal, RestorePutsTheTerminalBackOnce) {
   emu.cursor_shape = 4;
   emu.top = 1;
   emu.bottom = 24;
+  emu.application_keypad = true;
   emu.play(pty.output());
   EXPECT_FALSE(emu.alternate);
+  EXPECT_FALSE(emu.application_keypad);
   EXPECT_TRUE(emu.wrap);
   EXPECT_TRUE(emu.cursor_visible);
   EXPECT_EQ(emu.cursor_shape, 0);
@@ -213,9 +229,11 @@ TEST(AnsiTerminal, RestorePutsTheTerminalBackOnce) {
 TEST(AnsiTerminal, ReadsKeysUntilTheTerminalGoesAway) {
   Pty pty;
   AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{false, false});
-  pty.type("a\x1b[3~\r");
+  pty.type("a\x1b[3~\r\x1bOu\x1bOM");
   EXPECT_EQ(terminal.read_key(), Key::character('a'));
   EXPECT_EQ(terminal.read_key(), Key::of(KeyCode::del));
+  EXPECT_EQ(terminal.read_key(), Key::of(KeyCode::enter));
+  EXPECT_EQ(terminal.read_key(), Key::character('5'));
   EXPECT_EQ(terminal.read_key(), Key::of(KeyCode::enter));
   ::close(pty.master);
   pty.master = -1;
@@ -265,6 +283,106 @@ TEST(AnsiTerminal, TooSmallTerminalAsksToBeEnlargedThenShowsTheScreen) {
   expect_shows(emu, model, "after enlarging");
 }
 
+// A terminal resized between 25 and 24 rows, the key guide switched on and
+// off: 25 rows show the whole screen, 24 rows show rows 1 to 24, or 2 to 25
+// while the guide is on.
+TEST(AnsiTerminal, ShowsTheRowsThatFitAsItIsResizedAndTheKeyGuideComesAndGoes) {
+  Pty pty;
+  AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{false, true});
+  Emulator emu;
+  emu.play(pty.output());
+  ScreenModel model;
+  model.reset();
+  for (int i = 0; i < 30; ++i) print_line(model, "row of text " + std::to_string(i), 1 + i % 15);
+  model.cursor_mark() = CursorMark{true, false, 24, 3};
+  struct Step {
+    const char* name;
+    int lines;
+    bool guide;
+    int first;
+  };
+  const std::array<Step, 6> steps = {{
+      {"25 rows, guide on", 25, true, 1},
+      {"24 rows, guide on", 24, true, 2},
+      {"24 rows, guide switched off", 24, false, 1},
+      {"24 rows, guide switched on", 24, true, 2},
+      {"25 rows again", 25, true, 1},
+      {"24 rows, guide off", 24, false, 1},
+  }};
+  for (const Step& step : steps) {
+    if (step.lines != emu.lines) {
+      pty.resize(80, step.lines);
+      ::raise(SIGWINCH);
+      emu.lines = step.lines;
+    }
+    model.write_bottom_row(step.guide ? "the key guide" : "", 7);
+    print_line(model, step.name, 14);
+    model.cursor_mark().row = 24;
+    terminal.present(model);
+    emu.play(pty.output());
+    expect_shows(emu, model, step.name, step.first);
+  }
+}
+
+// On 24 rows, row 25 comes into sight (and row 1 goes) only for text there,
+// and never while a line is edited on row 1; pixels drawn in row 25 (costs
+// far below a graph's frame) do not cost row 1, where the frame's top is.
+TEST(AnsiTerminal, OnTwentyFourRowsRow25ComesIntoSightOnlyForItsText) {
+  struct Case {
+    const char* name;
+    bool guide;
+    bool pixels_in_row_25;
+    int mark_row;
+    int first;
+  };
+  const std::array<Case, 4> cases = {{
+      {"the key guide", true, false, 24, 2},
+      {"drawn pixels alone", false, true, 24, 1},
+      {"the key guide over drawn pixels", true, true, 24, 2},
+      {"the key guide while row 1 is edited", true, false, 1, 1},
+  }};
+  for (const Case& c : cases) {
+    Pty pty(80, 24);
+    AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{false, false});
+    Emulator emu(24);
+    emu.play(pty.output());
+    ScreenModel model;
+    model.reset();
+    for (int x = 100; x <= 600; ++x) model.draw_pixel(x, 10, 11);  // a frame's top, in row 1
+    print_line(model, "row one", 15);
+    if (c.pixels_in_row_25) {
+      for (int x = 100; x <= 300; ++x) model.draw_pixel(x, 340, 2);
+    }
+    if (c.guide) model.write_bottom_row("the key guide", 7);
+    model.cursor_mark() = CursorMark{true, false, c.mark_row, 9};
+    terminal.present(model);
+    emu.play(pty.output());
+    expect_shows(emu, model, c.name, c.first);
+  }
+}
+
+// Where the screen cannot be seen, the report's key wait does not ask for a
+// second Ctrl+C: the one that stopped the run ends it.
+TEST(AnsiTerminal, TooSmallTerminalEndsTheRunAtTheFirstCtrlC) {
+  Pty pty(80, 23);
+  AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{false, true});
+  EXPECT_NE(pty.output().find("at least 80 x 24"), std::string::npos);
+  pty.type("\x03");
+  EXPECT_EQ(terminal.read_key(), Key::of(KeyCode::ctrl_c));
+  terminal.settle_and_discard_keys();
+  std::atomic<bool> taken{false};
+  // Where the wait would go on, a second press ends it, and the test fails.
+  std::thread second_press([&] {
+    for (int i = 0; i < 100 && !taken; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (!taken) pty.type("\x03");
+  });
+  const Key key = terminal.read_key();
+  taken = true;
+  second_press.join();
+  EXPECT_EQ(key, Key::of(KeyCode::ignored)) << "the report waited for another key";
+}
+
 // A run that dies in a forked child: death tests need a real fork, which
 // qemu-user does not give.
 bool forks_cannot_be_checked() {
@@ -275,8 +393,11 @@ bool forks_cannot_be_checked() {
 // with the cursor, auto-wrap and colours of before, in the modes it had.
 void expect_left_as_found(const Pty& pty) {
   Emulator emu;
-  emu.play(pty.output());
+  const std::string sent = pty.output();
+  EXPECT_NE(sent.find("\x1b="), std::string::npos) << "the keypad was never in application mode";
+  emu.play(sent);
   EXPECT_FALSE(emu.alternate);
+  EXPECT_FALSE(emu.application_keypad);
   EXPECT_TRUE(emu.wrap);
   EXPECT_TRUE(emu.cursor_visible);
   EXPECT_EQ(emu.fg, -1);

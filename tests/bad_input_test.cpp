@@ -68,6 +68,11 @@ std::size_t first_foreign_byte(const std::string& sent) {
   for (std::size_t i = 0; i < sent.size(); ++i) {
     const auto byte = static_cast<unsigned char>(sent[i]);
     if (byte == 0x1B) {
+      // The keypad's two modes, application and numeric.
+      if (i + 1 < sent.size() && (sent[i + 1] == '=' || sent[i + 1] == '>')) {
+        ++i;
+        continue;
+      }
       if (i + 1 >= sent.size() || sent[i + 1] != '[') return i;
       std::size_t end = i + 2;
       while (end < sent.size() && !(sent[end] >= 0x40 && sent[end] <= 0x7E)) ++end;

@@ -21,8 +21,9 @@ Key ch(char c) {
 
 // The chunks arrive one after the other, each followed by a wait in which no
 // further byte came (the caller's timeout).
-std::vector<Key> decode(const std::vector<std::string>& chunks) {
-  KeyDecoder decoder;
+std::vector<Key> decode(const std::vector<std::string>& chunks,
+                        KeypadTable keypad = KeypadTable::xterm) {
+  KeyDecoder decoder(keypad);
   std::vector<Key> keys;
   for (const std::string& chunk : chunks) {
     for (const char c : chunk) decoder.feed(static_cast<unsigned char>(c));
@@ -36,6 +37,7 @@ struct Case {
   const char* name;
   std::vector<std::string> chunks;
   std::vector<Key> keys;
+  KeypadTable keypad = KeypadTable::xterm;
 };
 
 const std::vector<Case> cases = {
@@ -103,6 +105,28 @@ const std::vector<Case> cases = {
      {"\x1b[A\x1b[B\x1b[5~\x1b[6~\x1bOP\x1b[15~\x1b[24~\x1b[1;2C\x1b[1;5H\x1b[Z"},
      std::vector<Key>(10, key(K::ignored))},
     {"Linux console function key", {"\x1b[[Ax"}, {key(K::ignored), ch('x')}},
+
+    // The keypad in application mode, as xterm, tmux, screen and VTE
+    // terminals send it; with Num Lock on, xterm sends the characters
+    // themselves and CR for Enter, decoded above.
+    {"keypad Enter and digits",
+     {"\x1bOM\x1bOp\x1bOq\x1bOr\x1bOs\x1bOt\x1bOu\x1bOv\x1bOw\x1bOx\x1bOy"},
+     {key(K::enter), ch('0'), ch('1'), ch('2'), ch('3'), ch('4'), ch('5'), ch('6'), ch('7'),
+      ch('8'), ch('9')}},
+    {"keypad point, signs and operators",
+     {"\x1bOn\x1bOm\x1bOk\x1bOj\x1bOo\x1bOl\x1bOX\x1bOI"},
+     {ch('.'), ch('-'), ch('+'), ch('*'), ch('/'), ch(','), ch('='), key(K::tab)}},
+    {"keypad keys with a modifier are the keys",
+     {"\x1bO2M\x1bO5k\x1bO5m\x1bO1;5u\x1bO3p"},
+     {key(K::enter), ch('+'), ch('-'), ch('5'), ch('0')}},
+    {"F2 to F4 are not keypad keys outside the Linux console",
+     {"\x1bOQ\x1bOR\x1bOS"},
+     std::vector<Key>(3, key(K::ignored))},
+    {"Linux console keypad",
+     {"\x1bOM\x1bOp\x1bOy\x1bOn\x1bOl\x1bOS\x1bOR\x1bOQ"},
+     {key(K::enter), ch('0'), ch('9'), ch('.'), ch('+'), ch('-'), ch('*'), ch('/')},
+     KeypadTable::linux_console},
+    {"a keypad sequence cut by the wait", {"\x1bO", "M"}, {key(K::ignored), ch('M')}},
     {"a sequence too long to keep is ignored whole",
      {"\x1b[" + std::string(40, '1') + "Cq"},
      {key(K::ignored), ch('q')}},
@@ -122,7 +146,7 @@ const std::vector<Case> cases = {
 
 TEST(KeyDecoder, DecodesTerminalBytesIntoKeys) {
   for (const Case& c : cases) {
-    EXPECT_EQ(decode(c.chunks), c.keys) << c.name;
+    EXPECT_EQ(decode(c.chunks, c.keypad), c.keys) << c.name;
   }
 }
 

@@ -5,9 +5,12 @@
 // walk-through, tables, both graphs, a restart, lines edited in the middle,
 // a line longer than a row, the key guide on row 25, and cleared screens, so
 // that every way of reaching a cell is taken many times; a move that lands
-// one cell off shows as a wrong cell at the present that made it.
+// one cell off shows as a wrong cell at the present that made it. On a
+// terminal of 24 rows the emulator must show screen rows 1 to 24, or 2 to 25
+// while row 25 holds the key guide.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -58,8 +61,11 @@ bool drawn_in(const ScreenModel& model, int row, int col) {
 // every present; keys come from a list, as on the scripted presentation.
 class Replayed final : public Presentation {
  public:
-  Replayed(bool truecolor, std::vector<Key> keys)
-      : terminal_(pty_.slave, AnsiTerminalOptions{truecolor, false}), keys_(std::move(keys)) {
+  Replayed(bool truecolor, std::vector<Key> keys, int lines = ScreenModel::rows)
+      : pty_(ScreenModel::width, lines),
+        terminal_(pty_.slave, AnsiTerminalOptions{truecolor, false}),
+        emulator_(lines),
+        keys_(std::move(keys)) {
     emulator_.play(pty_.output());
   }
 
@@ -87,14 +93,28 @@ class Replayed final : public Presentation {
   const std::vector<std::size_t>& sent() const { return sent_; }
 
  private:
+  // The screen row on the terminal's first row: 2 on a terminal of 24 rows
+  // while row 25 holds text, unless a line is edited on row 1.
+  int first_row(const ScreenModel& model) const {
+    if (emulator_.lines > ScreenModel::view_bottom) return 1;
+    const CursorMark& mark = model.cursor_mark();
+    if (mark.visible && mark.row == 1) return 1;
+    for (int c = 1; c <= ScreenModel::width; ++c) {
+      if (model.cell(ScreenModel::rows, c).ch != ' ') return 2;
+    }
+    return 1;
+  }
+
   // What is wrong at this present, or nothing.
   std::string compare(const ScreenModel& model) const {
     std::ostringstream wrong;
     wrong << "present " << presents_ << ": ";
-    for (int r = 1; r <= ScreenModel::rows; ++r) {
+    const int first = first_row(model);
+    const int last = std::min(ScreenModel::rows, first + emulator_.lines - 1);
+    for (int r = first; r <= last; ++r) {
       for (int c = 1; c <= ScreenModel::width; ++c) {
         const ShownCell want = shown_cell(model, r, c);
-        const test_vt::Emulator::Cell& shown = emulator_.at(r, c);
+        const test_vt::Emulator::Cell& shown = emulator_.at(r - first + 1, c);
         if (shown.text != utf8(want.glyph)) {
           wrong << "shows \"" << shown.text << "\" for \"" << utf8(want.glyph) << "\"";
         } else if (!shown.black_bg) {
@@ -113,9 +133,10 @@ class Replayed final : public Presentation {
     const CursorMark& mark = model.cursor_mark();
     if (emulator_.cursor_visible != mark.visible) {
       wrong << "cursor shown or hidden wrongly";
-    } else if (mark.visible && (emulator_.row != mark.row || emulator_.col != mark.col)) {
+    } else if (mark.visible &&
+               (emulator_.row != mark.row - first + 1 || emulator_.col != mark.col)) {
       wrong << "cursor at " << emulator_.row << "," << emulator_.col << " for " << mark.row << ","
-            << mark.col;
+            << mark.col << " (screen row " << first << " on the first row)";
     } else if (mark.visible && emulator_.cursor_shape != (mark.insert ? 2 : 4)) {
       wrong << "wrong cursor shape";
     } else {
@@ -190,13 +211,14 @@ struct ReplayCase {
   std::function<void()> program;
   std::function<Keys()> keys;
   bool truecolor;
+  int lines = ScreenModel::rows;  // the terminal's height
 };
 
 class TerminalReplay : public testing::TestWithParam<ReplayCase> {};
 
 TEST_P(TerminalReplay, EveryPresentShowsTheModelExactly) {
   const ReplayCase& c = GetParam();
-  Replayed display(c.truecolor, c.keys().keys);
+  Replayed display(c.truecolor, c.keys().keys, c.lines);
   ASSERT_EQ(run(display, c.program), 0);
   EXPECT_EQ(display.mismatch(), "");
   EXPECT_TRUE(display.all_keys_taken());
@@ -209,7 +231,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReplayCase{"PlannerTruecolor", obilniny::run_planner, planner_session, true},
         ReplayCase{"ComparisonStandardColours", plowcost::run_comparison, comparison_session,
                    false},
-        ReplayCase{"ComparisonTruecolor", plowcost::run_comparison, comparison_session, true}),
+        ReplayCase{"ComparisonTruecolor", plowcost::run_comparison, comparison_session, true},
+        ReplayCase{"PlannerOn24Rows", obilniny::run_planner, planner_session, false, 24},
+        ReplayCase{"ComparisonOn24Rows", plowcost::run_comparison, comparison_session, true, 24}),
     test_names::by_name);
 
 // What one key costs at an answer on row 24: the bytes of the present

@@ -6,12 +6,12 @@
 //
 // It puts the controlling terminal in the raw mode the terminal presentation
 // uses (no echo, no line editing, Ctrl+C and Ctrl+Z arrive as bytes, Enter
-// as CR) and prints one line for each burst of bytes: the bytes in hex, the
-// same bytes as text (control bytes as ^X, Esc as ^[), and the keys decoded
-// from them. A lone Esc is told from the start of a sequence by the same
-// 50 ms wait as the presentation's. Ctrl+C twice in a row ends it.
+// as CR), with the keypad in application mode as there, and prints one line for each burst of
+// bytes: the bytes in hex, the same bytes as text (control bytes as ^X, Esc as ^[), and the keys
+// decoded from them. A lone Esc is told from the start of a sequence by the same 50 ms wait as the
+// presentation's. Ctrl+C twice in a row ends it.
 //
-// The terminal's modes are put back however it ends: at the normal end, on
+// The terminal's modes and its numeric keypad are put back however it ends: at the normal end, on
 // an error, and on SIGTERM, SIGHUP, SIGINT, SIGQUIT and the crash signals,
 // after which it dies of the signal as it would have.
 #include <fcntl.h>
@@ -37,7 +37,11 @@ constexpr int escape_wait_ms = 50;
 int signal_tty = -1;
 termios signal_saved{};
 
+constexpr char application_keypad[] = "\x1b=";
+constexpr char numeric_keypad[] = "\x1b>";
+
 void restore_and_die(int sig) {
+  [[maybe_unused]] const ssize_t n = ::write(signal_tty, numeric_keypad, 2);
   ::tcsetattr(signal_tty, TCSANOW, &signal_saved);
   std::signal(sig, SIG_DFL);
   std::raise(sig);
@@ -55,9 +59,15 @@ class RawMode {
     }
     const termios raw = term::raw_mode_of(saved_);
     raw_ = ::tcsetattr(fd_, TCSADRAIN, &raw) == 0;
+    if (raw_) {
+      [[maybe_unused]] const ssize_t n = ::write(fd_, application_keypad, 2);
+    }
   }
   ~RawMode() {
-    if (raw_) ::tcsetattr(fd_, TCSADRAIN, &saved_);
+    if (raw_) {
+      [[maybe_unused]] const ssize_t n = ::write(fd_, numeric_keypad, 2);
+      ::tcsetattr(fd_, TCSADRAIN, &saved_);
+    }
     ::close(fd_);
   }
   RawMode(const RawMode&) = delete;
@@ -125,7 +135,7 @@ int main() {
   std::printf("Press keys to see their bytes and keys; Ctrl+C twice ends.%s", line_end);
   std::fflush(stdout);
 
-  term::KeyDecoder decoder;
+  term::KeyDecoder decoder(term::AnsiTerminalOptions::from_environment().keypad);
   std::vector<unsigned char> burst;
   int ctrl_c_in_a_row = 0;
   while (ctrl_c_in_a_row < 2) {

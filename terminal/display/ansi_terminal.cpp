@@ -2,6 +2,8 @@
 //
 //   ESC [ ? 1049 h        enter the alternate screen
 //   ESC [ ? 1049 l        leave the alternate screen
+//   ESC =                 application keypad (its Enter is no line feed)
+//   ESC >                 numeric keypad again
 //   ESC [ ? 7 l           auto-wrap off (a cell in column 80 never wraps or scrolls)
 //   ESC [ ? 7 h           auto-wrap on again
 //   ESC [ ? 25 l          hide the cursor
@@ -9,7 +11,8 @@
 //   ESC [ 4 SP q          underline cursor (overwrite mode)
 //   ESC [ 2 SP q          block cursor (insert mode)
 //   ESC [ 0 SP q          the terminal's own cursor shape
-//   ESC [ 1 ; 24 r        scroll region rows 1..24
+//   ESC [ 1 ; 24 r        scroll region rows 1..24 (1..23 while a terminal of 24
+//                         rows shows screen rows 2..25)
 //   ESC [ r               scroll region the whole screen
 //   ESC [ 2 J             erase the screen (in the black background)
 //   ESC [ row H           cursor to column 1 of a row
@@ -53,8 +56,9 @@ namespace term {
 
 namespace {
 
-constexpr std::string_view restore_sequence = "\x1b[r\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h\x1b[?1049l";
-constexpr std::string_view enter_sequence = "\x1b[?1049h\x1b[?7l";
+constexpr std::string_view restore_sequence =
+    "\x1b[r\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h\x1b>\x1b[?1049l";
+constexpr std::string_view enter_sequence = "\x1b[?1049h\x1b[?7l\x1b=";
 
 constexpr int escape_wait_ms = 50;
 constexpr long settle_ms = 300;
@@ -359,6 +363,10 @@ AnsiTerminalOptions AnsiTerminalOptions::from_environment() {
   const char* colorterm = std::getenv("COLORTERM");
   const std::string_view value = colorterm != nullptr ? colorterm : "";
   options.truecolor = value == "truecolor" || value == "24bit";
+  const char* term = std::getenv("TERM");
+  options.keypad = term != nullptr && std::string_view(term).starts_with("linux")
+                       ? KeypadTable::linux_console
+                       : KeypadTable::xterm;
   return options;
 }
 
@@ -369,7 +377,8 @@ AnsiTerminal::AnsiTerminal(int tty_fd, const AnsiTerminalOptions& options)
     : fd_(tty_fd),
       options_(options),
       wanted_(static_cast<std::size_t>(cells)),
-      shown_(static_cast<std::size_t>(cells)) {
+      shown_(static_cast<std::size_t>(cells)),
+      decoder_(options.keypad) {
   try {
     start();
   } catch (...) {
@@ -443,7 +452,11 @@ void AnsiTerminal::check_size() {
     term_width_ = width;
     term_height_ = rows;
   }
-  too_small_ = term_width_ < width || term_height_ < rows;
+  too_small_ = term_width_ < width || term_height_ < least_terminal_rows;
+}
+
+ShownRows AnsiTerminal::rows_to_show() const {
+  return shown_rows(term_height_, bottom_text_, wanted_cursor_.visible && wanted_cursor_.row == 1);
 }
 
 void AnsiTerminal::handle_events() {
@@ -471,15 +484,18 @@ void AnsiTerminal::handle_events() {
 }
 
 void AnsiTerminal::repaint() {
+  rows_shown_ = rows_to_show();
   out_ += "\x1b[?25l";
   out_ += options_.truecolor ? "\x1b[48;2;0;0;0m" : "\x1b[40m";
   // Setting the scroll region puts the cursor at the top left.
-  out_ += "\x1b[2J\x1b[1;24r";
+  out_ += "\x1b[2J\x1b[1;";
+  append_int(out_, terminal_row(ScreenModel::view_bottom));
+  out_ += 'r';
   // After a stop the shell may have reset colours and the cursor shape.
   color_ = -1;
   cursor_insert_ = -1;
   cursor_visible_ = 0;
-  at_row_ = 1;
+  at_row_ = rows_shown_.first;
   at_col_ = 1;
   std::fill(shown_.begin(), shown_.end(), ShownCell{});
   to_compare_.fill(ChangedColumns{1, width});
@@ -496,7 +512,7 @@ void AnsiTerminal::show_too_small() {
   set_color(15);
   const std::array<std::string, 3> lines = {
       "This program needs a terminal of at least " + std::to_string(width) + " x " +
-          std::to_string(rows) + ";",
+          std::to_string(least_terminal_rows) + ";",
       "this one is " + std::to_string(term_width_) + " x " + std::to_string(term_height_) + ".",
       "Please enlarge it.",
   };
@@ -511,7 +527,9 @@ void AnsiTerminal::show_too_small() {
         const std::size_t blank = text.rfind(' ', end);
         if (blank != std::string::npos && blank > pos) end = blank;
       }
-      out_ += absolute_move(row, 1);
+      out_ += "\x1b[";
+      append_int(out_, row);
+      out_ += 'H';
       out_.append(text, pos, end - pos);
       pos = end;
       while (pos < text.size() && text[pos] == ' ') ++pos;
@@ -529,6 +547,12 @@ void AnsiTerminal::present(const ScreenModel& model) {
   for (int row = 1; row <= rows; ++row) {
     const ChangedColumns changed = model.changed_columns(row);
     if (!changed.any()) continue;
+    if (row == rows) {
+      bottom_text_ = false;
+      for (int col = 1; col <= width && !bottom_text_; ++col) {
+        bottom_text_ = model.cell(row, col).ch != ' ';
+      }
+    }
     for (int col = changed.first; col <= changed.last; ++col) {
       at(wanted_, row, col) = shown_cell(model, row, col);
     }
@@ -547,7 +571,10 @@ void AnsiTerminal::present(const ScreenModel& model) {
 
   if (!too_small_) {
     constexpr auto view_rows = static_cast<std::uint64_t>(ScreenModel::view_bottom);
-    if (scrolled >= view_rows || clearing_is_cheaper(static_cast<int>(scrolled))) {
+    // Row 25 coming into sight or going on a terminal of 24 rows moves
+    // every row: the screen is sent anew.
+    if (scrolled >= view_rows || rows_to_show() != rows_shown_ ||
+        clearing_is_cheaper(static_cast<int>(scrolled))) {
       repaint();
     } else {
       if (scrolled > 0) scroll_shown(static_cast<int>(scrolled));
@@ -563,7 +590,8 @@ bool AnsiTerminal::clearing_is_cheaper(int scrolled) const {
   // erasing the screen and sending what is not blank.
   constexpr int margin = 32;
   int candidates = 0;
-  for (const ChangedColumns& compare : to_compare_) {
+  for (int row = rows_shown_.first; row <= rows_shown_.last; ++row) {
+    const ChangedColumns& compare = to_compare_[static_cast<std::size_t>(row - 1)];
     if (compare.any()) candidates += compare.last - compare.first + 1;
   }
   if (candidates <= margin) return false;
@@ -575,7 +603,7 @@ bool AnsiTerminal::clearing_is_cheaper(int scrolled) const {
   };
   int changed = 0;
   int filled = 0;
-  for (int row = 1; row <= rows; ++row) {
+  for (int row = rows_shown_.first; row <= rows_shown_.last; ++row) {
     for (int col = 1; col <= width; ++col) {
       const ShownCell& want = at(wanted_, row, col);
       if (want != shown_after(row, col)) ++changed;
@@ -605,7 +633,8 @@ void AnsiTerminal::send_changes() {
   for (int row = 1; row <= rows; ++row) {
     ChangedColumns& compare = to_compare_[static_cast<std::size_t>(row - 1)];
     if (!compare.any()) continue;
-    send_row(row, row, compare.first, compare.last);
+    // A row out of sight is sent when it comes into sight, with the rest.
+    if (is_shown(row)) send_row(row, row, compare.first, compare.last);
     compare = ChangedColumns{};
   }
 }
@@ -648,7 +677,7 @@ void AnsiTerminal::send_cursor() {
     out_ += want.insert ? "\x1b[2 q" : "\x1b[4 q";
     cursor_insert_ = static_cast<int>(want.insert);
   }
-  move_to(want.row, want.col);
+  move_to(std::clamp(want.row, rows_shown_.first, rows_shown_.last), want.col);
   if (cursor_visible_ != 1) out_ += "\x1b[?25h";
   cursor_visible_ = 1;
 }
@@ -669,9 +698,9 @@ void take_if_shorter(std::string& best, std::string candidate) {
 
 }  // namespace
 
-std::string AnsiTerminal::absolute_move(int row, int col) {
+std::string AnsiTerminal::absolute_move(int row, int col) const {
   std::string move = "\x1b[";
-  append_int(move, row);
+  append_int(move, terminal_row(row));
   if (col != 1) {
     move += ';';
     append_int(move, col);
@@ -712,7 +741,7 @@ void AnsiTerminal::move_to(int row, int col) {
   constexpr int bottom = ScreenModel::view_bottom;
   if (at_row_ == row) {
     take_if_shorter(best, along_row(row, at_col_, col));
-  } else if (at_row_ > 0 && at_row_ <= bottom && row <= bottom) {
+  } else if (at_row_ >= rows_shown_.first && at_row_ <= bottom && row <= bottom) {
     // Up and down inside the scroll region, where neither a line feed (row
     // 24 would scroll) nor a move can leave it; row 25 is reached directly.
     std::string vertical;
@@ -759,6 +788,10 @@ Key AnsiTerminal::read_key() {
   for (;;) {
     handle_events();
     if (!flush()) throw DisplayClosed{closed_status};
+    if (report_unseen_ && too_small_) {
+      report_unseen_ = false;
+      return Key::of(KeyCode::ignored);
+    }
     if (const auto key = decoder_.take()) {
       // Nothing of the screen can be seen: only Ctrl+C still counts.
       if (too_small_ && key->code != KeyCode::ctrl_c) continue;
@@ -802,6 +835,9 @@ void AnsiTerminal::settle_and_discard_keys() {
   }
   ::tcflush(fd_, TCIFLUSH);
   decoder_.reset();
+  // Nobody could read the report, and the key that stopped the run was
+  // already pressed: a second press is not asked for.
+  report_unseen_ = too_small_;
 }
 
 void AnsiTerminal::restore() {

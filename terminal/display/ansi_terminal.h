@@ -2,7 +2,9 @@
 // terminal with ANSI/xterm escape sequences.
 //
 // While it lives, the terminal is in raw mode (Ctrl+C arrives as a key) on
-// the alternate screen, with rows 1..24 as the scroll region so that a
+// the alternate screen, the keypad in application mode (so that its Enter
+// is not a line feed, which the editor ignores, and its keys are told from
+// the main keyboard's by key_decoder.h), with rows 1..24 as the scroll region so that a
 // scroll of the model costs a line feed instead of a repaint. present() keeps
 // a copy of what the terminal shows, looks at the cells the model changed
 // since the last present, and sends those that differ, in one write, moving
@@ -20,8 +22,10 @@
 // Keys typed before the presentation began are read as the user meant
 // them. SIGTSTP restores before the stop and SIGCONT comes back to the
 // screen; a stop the kernel discards (a shell without job control) comes
-// back at once. SIGWINCH repaints. A terminal smaller than 80 x 25 shows a
-// request to enlarge it instead of the screen.
+// back at once. SIGWINCH repaints. A terminal of 24 rows shows rows 1 to 24,
+// or 2 to 25 while row 25 holds the key guide (display/shown_rows.h); a
+// terminal smaller than 80 x 24 shows a request to enlarge it instead of the
+// screen, where Ctrl+C still ends the run at the first press.
 #pragma once
 
 #include <termios.h>
@@ -33,6 +37,7 @@
 
 #include "display/key_decoder.h"
 #include "display/presentation.h"
+#include "display/shown_rows.h"
 #include "screen_model.h"
 
 namespace term {
@@ -61,8 +66,11 @@ struct AnsiTerminalOptions {
   bool truecolor = false;
   // Off for a terminal that is not the process's own (tests on a pty).
   bool handle_signals = true;
+  // Whose application keypad the keys come from.
+  KeypadTable keypad = KeypadTable::xterm;
 
-  // Truecolor as COLORTERM says; signals handled.
+  // Truecolor as COLORTERM says, the Linux console's keypad where TERM
+  // names it (linux, linux-16color...); signals handled.
   static AnsiTerminalOptions from_environment();
 };
 
@@ -113,11 +121,17 @@ class AnsiTerminal final : public Presentation {
   // wanted row (another one while scrolling).
   void send_row(int row, int wanted_row, int first, int last);
   void send_cursor();
+  // The rows to show now, from the terminal's height and what the model
+  // holds in row 25.
+  ShownRows rows_to_show() const;
+  // The terminal's row of a screen row that is shown.
+  int terminal_row(int row) const { return row - rows_shown_.first + 1; }
+  bool is_shown(int row) const { return row >= rows_shown_.first && row <= rows_shown_.last; }
   // Moves the terminal's cursor the cheapest way it knows: a carriage
   // return, backspaces, line feeds, the cells in between written again, a
   // relative move, or a move to the cell itself.
   void move_to(int row, int col);
-  static std::string absolute_move(int row, int col);
+  std::string absolute_move(int row, int col) const;
   // The bytes that move the cursor along a row from one column (-1 not
   // known) to another; forward only rightwards.
   std::string along_row(int row, int from, int to) const;
@@ -143,6 +157,12 @@ class AnsiTerminal final : public Presentation {
   int term_width_ = width;
   int term_height_ = rows;
   bool too_small_ = false;
+  // The screen rows the terminal shows, and whether row 25 holds text.
+  ShownRows rows_shown_;
+  bool bottom_text_ = false;
+  // A report's key wait began while the terminal was too small to show it:
+  // the key that stopped the run (Ctrl+C, the one key taken there) is its key.
+  bool report_unseen_ = false;
 
   // What the model asks for, and what the terminal shows now.
   std::vector<ShownCell> wanted_;

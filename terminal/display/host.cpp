@@ -39,23 +39,16 @@ std::string screen_text(const ScreenModel& model) {
 // The display goes back to how it was at start-up when a run ends, which
 // takes the last screen with it. A program whose last screen is its result
 // (the value listing of the cost comparison) would then show it to nobody,
-// so after a normal end the last screen's text is written to the standard
-// output, where it stays in the user's terminal.
+// and a student would not see why a fault report or Ctrl+C ended the run;
+// so after those ends, once the report's key is pressed, and after a normal
+// end, the last screen's text is written to the standard output, where it
+// stays in the user's terminal.
 int run_keeping_last_screen(Presentation& display, const std::function<void()>& program,
-                            const RunSettings& settings) {
+                            const RunSettings& given) {
   std::string last_screen;
-  const int status = run(
-      display,
-      [&] {
-        try {
-          program();
-          last_screen = screen_text(screen());
-        } catch (const ProgramEnd&) {
-          last_screen = screen_text(screen());
-          throw;
-        }
-      },
-      settings);
+  RunSettings settings = given;
+  settings.last_screen = [&](const ScreenModel& model) { last_screen = screen_text(model); };
+  const int status = run(display, program, settings);
   // A screen that cannot be written is said, not lost silently: the run
   // then ends with status 1.
   std::string_view left = last_screen;

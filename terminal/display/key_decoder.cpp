@@ -1,5 +1,7 @@
 #include "display/key_decoder.h"
 
+#include <string_view>
+
 namespace term {
 
 namespace {
@@ -11,6 +13,18 @@ bool is_final(unsigned char byte) {
 }
 bool is_parameter(unsigned char byte) {
   return byte >= 0x20 && byte <= 0x3F;
+}
+
+// A modifier parameter of xterm's key sequences: 2..16, alone or after "1;".
+bool is_modifier(std::string_view params) {
+  if (params.starts_with("1;")) params.remove_prefix(2);
+  if (params.empty() || params.size() > 2) return false;
+  int value = 0;
+  for (const char c : params) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  return value >= 2 && value <= 16;
 }
 
 }  // namespace
@@ -251,18 +265,56 @@ void KeyDecoder::finish_ss3(unsigned char final_byte) {
       case 'd':  // rxvt Ctrl+Left
         code = KeyCode::ctrl_left;
         break;
-      case 'M':  // keypad Enter in application mode
-        code = KeyCode::enter;
-        break;
       default:
-        break;
+        emit(keypad_key(final_byte));
+        return;
     }
   } else if (params_ == "5" || params_ == "1;5") {
     if (final_byte == 'C') code = KeyCode::ctrl_right;
     if (final_byte == 'D') code = KeyCode::ctrl_left;
     if (final_byte == 'F') code = KeyCode::ctrl_end;
   }
+  if (code == KeyCode::ignored && is_modifier(params_)) {
+    // A keypad key with Shift, Ctrl or the like is the key itself.
+    emit(keypad_key(final_byte));
+    return;
+  }
   emit(code);
+}
+
+Key KeyDecoder::keypad_key(unsigned char final_byte) const {
+  if (final_byte >= 'p' && final_byte <= 'y') {
+    return Key::character(static_cast<char>('0' + (final_byte - 'p')));
+  }
+  const bool linux_console = keypad_ == KeypadTable::linux_console;
+  switch (final_byte) {
+    case 'M':
+      return Key::of(KeyCode::enter);
+    case 'I':
+      return Key::of(KeyCode::tab);
+    case 'n':
+      return Key::character('.');
+    case 'm':
+      return Key::character('-');
+    case 'k':
+      return Key::character('+');
+    case 'j':
+      return Key::character('*');
+    case 'o':
+      return Key::character('/');
+    case 'X':
+      return Key::character('=');
+    case 'l':
+      return Key::character(linux_console ? '+' : ',');
+    case 'S':
+      return linux_console ? Key::character('-') : Key::of(KeyCode::ignored);
+    case 'R':
+      return linux_console ? Key::character('*') : Key::of(KeyCode::ignored);
+    case 'Q':
+      return linux_console ? Key::character('/') : Key::of(KeyCode::ignored);
+    default:
+      return Key::of(KeyCode::ignored);
+  }
 }
 
 void KeyDecoder::timeout() {

@@ -10,7 +10,16 @@
 //   in time;
 //   CSI/SS3 sequences of the editing keys (arrows left and right, Home, End,
 //   Ins, Del, Ctrl+Left, Ctrl+Right, Ctrl+End, in the xterm forms and the
-//   common rxvt ones) -> those keys; every other complete sequence -> ignored;
+//   common rxvt ones) -> those keys;
+//   the keypad in application mode (ESC =), with or without a modifier
+//   parameter (ESC O 2 M is Shift+Enter) -> the key it stands for:
+//     ESC O M Enter, ESC O p..y the digits 0..9, ESC O n ".", ESC O m "-",
+//     ESC O k "+", ESC O j "*", ESC O o "/", ESC O X "=", ESC O I Tab, and
+//     ESC O l "," in xterm, tmux, screen and VTE terminals; the Linux
+//     console sends ESC O l for "+", ESC O S for "-", ESC O R for "*" and
+//     ESC O Q for "/" (KeypadTable::linux_console), which elsewhere are F4,
+//     F3 and F2 and are ignored;
+//   every other complete sequence -> ignored;
 //   control strings (ESC ] , ESC P, ESC X, ESC ^ and ESC _, each up to BEL or
 //   ESC \: window titles, replies to queries) -> ignored whole, whatever
 //   they hold;
@@ -37,8 +46,12 @@
 
 namespace term {
 
+// Which terminal's application keypad the SS3 sequences come from.
+enum class KeypadTable { xterm, linux_console };
+
 class KeyDecoder {
  public:
+  explicit KeyDecoder(KeypadTable keypad = KeypadTable::xterm) : keypad_(keypad) {}
   void feed(unsigned char byte);
   // No byte followed within the wait: whatever is held becomes a key (Esc
   // alone becomes Esc, an unfinished sequence or control string is ignored,
@@ -72,6 +85,9 @@ class KeyDecoder {
   void break_off(unsigned char byte);
   void finish_csi(unsigned char final_byte);
   void finish_ss3(unsigned char final_byte);
+  // The key of an SS3 sequence of the application keypad; ignored for any
+  // other final byte.
+  Key keypad_key(unsigned char final_byte) const;
   // The key decoded; the key an Alt was held for is ignored (Ctrl+C excepted).
   void emit(Key key);
   void emit(KeyCode code) { emit(Key::of(code)); }
@@ -80,6 +96,7 @@ class KeyDecoder {
   // are not kept; such a sequence is only ignored.
   static constexpr std::size_t max_params = 16;
 
+  KeypadTable keypad_;
   State state_ = State::ground;
   std::string params_;
   bool params_overflow_ = false;

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Every way a run of the real plowcost can end, or be disturbed, from
-# outside, in a real terminal: signals sent to the process, a stop and a
+# Every way a run of the real plowcost can end, or be disturbed, in a real
+# terminal: a fault report and Ctrl+C, signals sent to the process, a stop and a
 # continue with and without job control, the terminal resized under an
 # answer, standard input that is no terminal, no controlling terminal at
 # all, a dumb terminal, no TERM, a standard output that takes nothing. Each
 # case expects the exit status written down for that ending (display/host.h,
 # README) and the terminal as it was found: the same stty -g modes, off the
-# alternate screen, the cursor shown, the colours reset.
+# alternate screen, the cursor shown, the keypad numeric, the colours reset.
 #
 #   run_endings.sh PLOWCOST
 source "$(dirname "$0")/tmux_lib.sh"
@@ -25,6 +25,37 @@ for entry in TERM:143 HUP:129 INT:130 QUIT:131 SEGV:139 ABRT:134 USR1:138 ALRM:1
   run_ended "${entry#*:}"
 done
 
+# A fault report and Ctrl+C end the run with 1 once their key is pressed;
+# the last screen, the report with it, stays in the terminal, as after a
+# normal end, so that the user still sees why the run ended.
+last_screen_stays() {
+  local text
+  for text in "$@"; do
+    pane | grep -qF -- "$text" || fail "$case_name: '$text' is not in the terminal after the run"
+  done
+}
+start_run "a fault report" "$program --printer /dev/full"
+plowcost_to_table_question 500000
+type_line 2
+wait_for "Hit any key to return to system"
+sleep 0.5
+tmx send-keys -t e2e -l x
+run_ended 1
+last_screen_stays "AK CHCES TABULKU NA OBRAZOVKU ZADAJ 1" "Out of paper in " \
+  "Hit any key to return to system"
+
+start_run "Ctrl+C at a question" "$program"
+plowcost_to_table_question 500000
+tmx send-keys -t e2e -l 12
+wait_for "? 12"
+tmx send-keys -t e2e C-c
+wait_for "Hit any key to return to system"
+sleep 0.5
+tmx send-keys -t e2e -l x
+run_ended 1
+last_screen_stays "AK CHCES TABULKU NA OBRAZOVKU ZADAJ 1" "? 12*Break*" \
+  "Hit any key to return to system"
+
 # A stop gives the terminal back until the program is continued; then it is
 # on its screen again, where the run goes on to its end.
 start_run "SIGTSTP, then SIGCONT" "$program"
@@ -36,10 +67,12 @@ for ((i = 0; i < 100; i++)); do
 done
 [ "$(pane_flag alternate_on)" = 0 ] || fail "$case_name: still on the alternate screen when stopped"
 [ "$(pane_flag cursor_flag)" = 1 ] || fail "$case_name: cursor hidden when stopped"
+[ "$(pane_flag keypad_flag)" = 0 ] || fail "$case_name: keypad in application mode when stopped"
 [ "$(modes_now)" = "$(cat "$run_dir/before")" ] || fail "$case_name: modes not restored when stopped"
 signal_program CONT "$program" || fail "no process to continue"
 wait_for "S T A N O V E N I E   H R A N I C"
 [ "$(pane_flag alternate_on)" = 1 ] || fail "$case_name: not back on the alternate screen"
+[ "$(pane_flag keypad_flag)" = 1 ] || fail "$case_name: keypad not back in application mode"
 plowcost_to_end
 run_ended 0
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The key inspection tool in a real terminal: the bytes and the keys of a
-# character, an arrow and a lone Esc, Ctrl+C twice to end, and the terminal
+# character, an arrow, a lone Esc and the keypad's 5 and Enter, Ctrl+C twice to end, and the terminal
 # as it was found, after that end and after SIGTERM.
 source "$(dirname "$0")/tmux_lib.sh"
 program=$(program_command "$1")
@@ -26,6 +26,12 @@ tmx send-keys -t e2e Left
 shows_line "^1b 5b 44 +\^\[\[D +-> left$"
 tmx send-keys -t e2e Escape
 shows_line "^1b +\^\[ +-> escape$"
+# The keypad in application mode, as the programs have it.
+[ "$(pane_flag keypad_flag)" = 1 ] || fail "the keypad is not in application mode"
+tmx send-keys -t e2e KP5
+shows_line "^1b 4f 75 +\^\[Ou +-> character '5'$"
+tmx send-keys -t e2e KPEnter
+shows_line "^1b 4f 4d +\^\[OM +-> enter$"
 # One Ctrl+C, then a key: not yet the end.
 tmx send-keys -t e2e C-c
 shows_line "^03 +\^C +-> ctrl_c$"

@@ -69,11 +69,12 @@ signal_program() {
 }
 
 # expect_terminal_restored BEFORE AFTER WHEN: after a run the pane is off the
-# alternate screen with its cursor shown, and the terminal modes saved with
-# stty -a in AFTER are those saved in BEFORE.
+# alternate screen with its cursor shown and its keypad numeric, and the
+# terminal modes saved with stty -a in AFTER are those saved in BEFORE.
 expect_terminal_restored() {
   [ "$(pane_flag alternate_on)" = 0 ] || fail "still on the alternate screen $3"
   [ "$(pane_flag cursor_flag)" = 1 ] || fail "cursor hidden $3"
+  [ "$(pane_flag keypad_flag)" = 0 ] || fail "keypad left in application mode $3"
   cmp -s "$1" "$2" || fail "terminal modes changed $3: $(diff "$1" "$2")"
 }
 

@@ -32,9 +32,15 @@ class Emulator {
   static constexpr int w = 80;
   static constexpr int h = 25;
 
+  // A terminal of `height` rows (at most h): a move below its last row fails
+  // the test, as a real one would land on the last row instead.
+  explicit Emulator(int height = h) : lines(height), bottom(height) {}
+
   std::array<Cell, static_cast<std::size_t>(w) * h> grid{};
+  int lines = h;
   int row = 1, col = 1, top = 1, bottom = h, fg = -1;
   bool black_bg = false, cursor_visible = true, alternate = false, wrap = true;
+  bool application_keypad = false;
   int cursor_shape = 0;
 
   Cell& at(int r, int c) { return grid[static_cast<std::size_t>((r - 1) * w + (c - 1))]; }
@@ -47,6 +53,11 @@ class Emulator {
       const char b = bytes[i];
       if (b == '\x1b') {
         ASSERT_LT(i + 1, bytes.size());
+        if (bytes[i + 1] == '=' || bytes[i + 1] == '>') {
+          application_keypad = bytes[i + 1] == '=';
+          ++i;
+          continue;
+        }
         ASSERT_EQ(bytes[i + 1], '[') << "at " << i;
         std::size_t end = i + 2;
         while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) ++end;
@@ -56,7 +67,7 @@ class Emulator {
       } else if (b == '\n') {
         if (row == bottom) {
           scroll();
-        } else if (row < h) {
+        } else if (row < lines) {
           ++row;
         }
       } else if (b == '\r') {
@@ -135,7 +146,7 @@ class Emulator {
       case 'H':
         row = std::max(1, n[0]);
         col = n.size() > 1 ? n[1] : 1;
-        ASSERT_TRUE(row <= h && col >= 1 && col <= w) << params;
+        ASSERT_TRUE(row <= lines && col >= 1 && col <= w) << params;
         break;
       // Relative moves: a count of 0 or none is 1; up and down stop at the
       // scroll region's edge when they start inside it.
@@ -145,7 +156,7 @@ class Emulator {
         break;
       case 'B':
         ASSERT_EQ(n.size(), 1u) << params;
-        row = std::min(row <= bottom ? bottom : h, row + std::max(n[0], 1));
+        row = std::min(row <= bottom ? bottom : lines, row + std::max(n[0], 1));
         break;
       case 'C':
         ASSERT_EQ(n.size(), 1u) << params;
@@ -161,7 +172,7 @@ class Emulator {
         break;
       case 'r':
         top = params.empty() ? 1 : n[0];
-        bottom = params.empty() ? h : n[1];
+        bottom = params.empty() ? lines : n[1];
         row = 1;
         col = 1;
         break;
