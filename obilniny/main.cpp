@@ -29,5 +29,7 @@ or there is neither a terminal nor a desktop, 2 for a wrong command line.
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  return term::start_program(argc, argv, {.usage = usage}, obilniny::run_planner);
+  return term::start_program(argc, argv,
+                             {.usage = usage, .title = "obilniny - zostavovanie strojovych liniek"},
+                             obilniny::run_planner);
 }

@@ -37,6 +37,8 @@ wrong command line.
 
 int main(int argc, char* argv[]) {
   return term::start_program(argc, argv,
-                             {.usage = usage, .printer_destination = term::printer_destination},
+                             {.usage = usage,
+                              .title = "plowcost - porovnanie nakladov na orbu",
+                              .printer_destination = term::printer_destination},
                              plowcost::run_comparison);
 }

@@ -141,6 +141,7 @@ int run(Presentation& display, const std::function<void()>& program, const RunSe
     }
     close_printer();
     present_screen(record());
+    display.hold_last_screen();
     return 0;
   } catch (const DisplayClosed& closed) {
     // Nobody is left to read a report: a printer that fails now only makes

@@ -24,6 +24,9 @@ namespace term {
 struct ProgramInfo {
   // The text of --help, printed as it is.
   const char* usage = "";
+  // The window's title: the program's name and what it is. Empty: the name
+  // the program was started by.
+  const char* title = "";
   // For a program that prints: the device maker of --printer DEST, or why
   // DEST names none (display/printer_destination.h). Null: no --printer.
   std::variant<PrinterDeviceMaker, std::string> (*printer_destination)(const std::string&) =
@@ -43,8 +46,12 @@ int start_program(int argc, char* argv[], const ProgramInfo& info,
 // unless the settings name another device. With neither a window nor a
 // controlling terminal it says so on standard error and returns 1 without
 // running the program; `choice` terminal never tries a window, and window
-// returns 2 with a message where none opens.
+// returns 2 with a message where none opens. A desktop that the environment
+// names but where no window opens is said in one line on standard error
+// before the run goes to the terminal. `title` is the window's (empty: the
+// program's name).
 int run_on_host(const std::function<void()>& program, const RunSettings& settings = {},
-                PresentationChoice choice = PresentationChoice::automatic);
+                PresentationChoice choice = PresentationChoice::automatic,
+                const std::string& title = {});
 
 }  // namespace term
