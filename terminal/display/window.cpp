@@ -672,9 +672,10 @@ void WindowPresentation::settle_and_discard_keys() {
 void WindowPresentation::hold_last_screen() {
   State& s = *state_;
   if (s.restored) return;
-  sdl::api().SetWindowTitle(s.window, (s.title + held_title_end).c_str());
-  // A key typed ahead of the end does not take the last screen away.
+  // A key typed ahead of the end does not take the last screen away; the
+  // title asks for a key once one is taken.
   settle_and_discard_keys();
+  sdl::api().SetWindowTitle(s.window, (s.title + held_title_end).c_str());
   read_key();
 }
 

@@ -1,6 +1,6 @@
 // The window's picture of the canvas, read back from the display: the
 // picture is the largest 4:3 rectangle in the window, centred; outside it
-// the window must be black. Each canvas pixel is read at the centre of the
+// the window must be black. Each canvas pixel is read in the middle of the
 // area it covers in the picture and must show its palette colour exactly;
 // the cell of the editor's cursor mark is left out, as it blinks. A
 // picture smaller than the canvas is compared with the canvas scaled down.
@@ -51,16 +51,26 @@ struct ScreenshotMatch {
   int first_y = -1;
 };
 
+// The middle of the picture pixels that show canvas pixel s of `canvas`,
+// in a picture of `count`: at the canvas's size or larger, canvas pixel s
+// covers picture pixels s * count / canvas to (s + 1) * count / canvas,
+// rounded down, the end excluded.
+inline int middle_of(int s, int count, int canvas) {
+  const auto first = static_cast<int>(static_cast<long>(s) * count / canvas);
+  const auto end = static_cast<int>(static_cast<long>(s + 1) * count / canvas);
+  return first + (end - first - 1) / 2;
+}
+
 inline ScreenshotMatch compare(const Image& shot, const std::vector<std::uint8_t>& canvas,
                                const term::CursorMark& mark, const Rect& picture, int dx, int dy) {
   constexpr int cw = term::ScreenModel::canvas_width;
   constexpr int ch = term::ScreenModel::canvas_height;
   ScreenshotMatch result{dx, dy};
   for (int y = 0; y < ch; ++y) {
-    const int sy = picture.y + dy + static_cast<int>((2L * y + 1) * picture.h / (2L * ch));
+    const int sy = picture.y + dy + middle_of(y, picture.h, ch);
     for (int x = 0; x < cw; ++x) {
       if (mark.visible && x / 8 + 1 == mark.col && y / 14 + 1 == mark.row) continue;
-      const int sx = picture.x + dx + static_cast<int>((2L * x + 1) * picture.w / (2L * cw));
+      const int sx = picture.x + dx + middle_of(x, picture.w, cw);
       const bool inside = sx >= 0 && sy >= 0 && sx < shot.width && sy < shot.height;
       const Rgb want = term::ega_rgb(canvas[static_cast<std::size_t>(y * cw + x)]);
       if (!inside || !(shot.at(sx, sy) == want)) {
