@@ -7,7 +7,8 @@
 #   - the bytes written per character printed over a long session of each
 #     program (walk-through, tables, graphs), and the peak resident memory;
 #   - a typed key in the window, against xterm running cat under the same
-#     virtual X server, and the window waiting at an answer;
+#     virtual X server, and the window waiting at an answer, at the window's
+#     size and in a window smaller than the canvas;
 #   - on x86, what the software extended type costs per table against the
 #     machine's long double;
 #   - where they are built, the web pages' time to the title, key to frame
@@ -39,7 +40,11 @@ for colorterm in "" truecolor; do
            END { printf "both sessions: %d characters printed, %d bytes written: %.3f bytes per character\n",
                         printed, written, written / printed }'
 done
-if [ -x build/bench/window_echo ]; then build/bench/window_echo "$obilniny"; fi
+# At the window's size, then smaller than the canvas, where it averages.
+if [ -x build/bench/window_echo ]; then
+  build/bench/window_echo "$obilniny"
+  build/bench/window_echo "$obilniny" 200 430x310
+fi
 if [ -x build/bench/extended_speed ]; then build/bench/extended_speed; fi
 # The web pages, where they are built (cmake --preset web && cmake --build
 # --preset web) and tests/web has its packages (npm ci).
