@@ -23,8 +23,10 @@ guide on the bottom row; Ctrl+C ends the run (in the terminal, the text of the
 last screen stays). In a window, F11 or Alt+Enter switches full screen, and
 the last screen stays until a key is pressed.
 
-Exit status: 0 when the program ends, 1 when a fault or Ctrl+C ends the run
-or there is neither a terminal nor a desktop, 2 for a wrong command line.
+Exit status: 0 when the program ends, 1 when a fault or Ctrl+C ends the run,
+there is neither a terminal nor a desktop, or the last screen cannot be
+written to standard output, 2 for a wrong command line, 129 when the terminal
+goes away; a signal ends the program as that signal, the terminal restored.
 )";
 
 }  // namespace

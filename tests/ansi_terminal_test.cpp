@@ -10,12 +10,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fault.h"
+#include "support/key_print.h"
 #include "support/palette.h"
 #include "support/pty.h"
 #include "support/vt_screen.h"
@@ -224,6 +227,22 @@ TEST(AnsiTerminal, ReadsKeysUntilTheTerminalGoesAway) {
   }
 }
 
+// Typed while the terminal was still in its own mode, where Enter became a
+// line feed: the keys are the ones pressed. A line feed typed later is one.
+TEST(AnsiTerminal, ReadsKeysTypedBeforeItBeganAsTyped) {
+  Pty pty;
+  pty.type("12\r34");
+  AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{false, false});
+  pty.type("\n5\r");
+  std::vector<Key> keys(8);
+  for (Key& key : keys) key = terminal.read_key();
+  const std::vector<Key> expected = {Key::character('1'),     Key::character('2'),
+                                     Key::of(KeyCode::enter), Key::character('3'),
+                                     Key::character('4'),     Key::of(KeyCode::line_feed),
+                                     Key::character('5'),     Key::of(KeyCode::enter)};
+  EXPECT_EQ(keys, expected);
+}
+
 TEST(AnsiTerminal, TooSmallTerminalAsksToBeEnlargedThenShowsTheScreen) {
   Pty pty(70, 20);
   AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{false, true});
@@ -244,6 +263,103 @@ TEST(AnsiTerminal, TooSmallTerminalAsksToBeEnlargedThenShowsTheScreen) {
   emu.wrap = false;
   emu.play(pty.output());
   expect_shows(emu, model, "after enlarging");
+}
+
+// A run that dies in a forked child: death tests need a real fork, which
+// qemu-user does not give.
+bool forks_cannot_be_checked() {
+  return std::getenv("AGROMACH_EMULATED_RUN") != nullptr;
+}
+
+// After the child's run on `pty` ended: the terminal shows its own screen
+// with the cursor, auto-wrap and colours of before, in the modes it had.
+void expect_left_as_found(const Pty& pty) {
+  Emulator emu;
+  emu.play(pty.output());
+  EXPECT_FALSE(emu.alternate);
+  EXPECT_TRUE(emu.wrap);
+  EXPECT_TRUE(emu.cursor_visible);
+  EXPECT_EQ(emu.fg, -1);
+  EXPECT_FALSE(emu.black_bg);
+  termios now{};
+  ::tcgetattr(pty.marker, &now);
+  EXPECT_EQ(now.c_lflag, pty.original.c_lflag);
+  EXPECT_EQ(now.c_iflag, pty.original.c_iflag);
+  EXPECT_EQ(now.c_oflag, pty.original.c_oflag);
+}
+
+// Every signal whose default action ends the process.
+class EndingSignal : public testing::TestWithParam<int> {};
+
+TEST_P(EndingSignal, RestoresTheTerminalThenEndsTheProcessWithIt) {
+  if (forks_cannot_be_checked()) GTEST_SKIP() << "no death tests under an emulator";
+  const int sig = GetParam();
+  Pty pty;
+  EXPECT_EXIT(
+      {
+        AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{false, true});
+        ::raise(sig);
+        std::_Exit(0);
+      },
+      testing::KilledBySignal(sig), "");
+  expect_left_as_found(pty);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
+                         testing::Values(SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS,
+                                         SIGFPE, SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM,
+                                         SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF,
+                                         SIGIO, SIGPWR, SIGSYS, SIGRTMIN, SIGRTMIN + 1, SIGRTMAX),
+                         [](const testing::TestParamInfo<int>& signal_info) {
+                           const int sig = signal_info.param;
+                           if (sig >= SIGRTMIN)
+                             return "RTMIN_plus_" + std::to_string(sig - SIGRTMIN);
+                           return std::string(sigabbrev_np(sig));
+                         });
+
+volatile bool keep_recursing = true;
+
+// Calls itself until the stack runs out.
+int use_up_the_stack(int depth) {
+  // NOLINTNEXTLINE(modernize-avoid-c-arrays): a frame the compiler must keep.
+  volatile char frame[1024] = {};
+  frame[0] = static_cast<char>(depth);
+  if (!keep_recursing) return 0;
+  return use_up_the_stack(depth + 1) + frame[0];
+}
+
+// The handler runs on a stack of its own: a stack overflow still restores.
+TEST(AnsiTerminalCrash, StackOverflowRestoresTheTerminal) {
+  if (forks_cannot_be_checked()) GTEST_SKIP() << "no death tests under an emulator";
+  Pty pty;
+  EXPECT_EXIT(
+      {
+        AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{false, true});
+        std::_Exit(use_up_the_stack(0));
+      },
+      testing::KilledBySignal(SIGSEGV), "");
+  expect_left_as_found(pty);
+}
+
+// A stop the kernel discards, as it does for a process whose shell has no
+// job control (here: the only process of its own session): the run goes on
+// in raw mode on its screen, not in the terminal's own mode.
+TEST(AnsiTerminalStop, StopThatCannotHappenComesBackToTheScreen) {
+  if (forks_cannot_be_checked()) GTEST_SKIP() << "no death tests under an emulator";
+  Pty pty;
+  EXPECT_EXIT(
+      {
+        ::setsid();
+        AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{false, true});
+        ::raise(SIGTSTP);
+        ScreenModel model;
+        model.reset();
+        terminal.present(model);
+        termios now{};
+        ::tcgetattr(pty.marker, &now);
+        std::_Exit((now.c_lflag & (ICANON | ECHO)) == 0 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -2,17 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "support/key_print.h"
+
 namespace term {
-
-void PrintTo(const Key& key, std::ostream* os) {
-  *os << key_code_name(key.code);
-  if (key.code == KeyCode::character) *os << " '" << key.ch << "'";
-}
-
 namespace {
 
 using K = KeyCode;
@@ -52,14 +47,42 @@ const std::vector<Case> cases = {
       key(K::refused)}},
 
     {"Esc alone becomes Esc after the wait", {"\x1b"}, {key(K::escape)}},
-    {"Esc twice", {"\x1b\x1b"}, {key(K::escape), key(K::escape)}},
+    {"Esc twice, each after its wait", {"\x1b", "\x1b"}, {key(K::escape), key(K::escape)}},
     {"Esc, a wait, then a sequence", {"\x1b", "\x1b[D"}, {key(K::escape), key(K::left)}},
-    {"Esc right before a sequence", {"\x1b\x1b[C"}, {key(K::escape), key(K::right)}},
-    {"Esc right before a digit",
+
+    // Esc followed at once by a key is Alt with that key, which the editor
+    // does not know: the line is neither emptied nor typed into.
+    {"Alt with a digit",
      {"\x1b"
       "45"},
-     {key(K::escape), ch('4'), ch('5')}},
-    {"Esc before a non-ASCII byte", {"\x1b\xc3\xa9"}, {key(K::escape), key(K::refused)}},
+     {key(K::ignored), ch('5')}},
+    {"Alt with Esc", {"\x1b\x1b"}, {key(K::ignored)}},
+    {"Alt with an arrow", {"\x1b\x1b[C", "\x1b\x1bOD"}, {key(K::ignored), key(K::ignored)}},
+    {"Alt with a non-ASCII character", {"\x1b\xc3\xa9z"}, {key(K::ignored), ch('z')}},
+    {"Alt with Enter", {"\x1b\r"}, {key(K::ignored)}},
+    {"Alt with Ctrl+C is still Ctrl+C",
+     {"\x1b\x03", "\x1b\x1b\x03"},
+     {key(K::ctrl_c), key(K::ctrl_c)}},
+
+    // Control strings: a title, a reply to a query; whatever they hold,
+    // nothing of them reaches the line.
+    {"a window title ended by BEL",
+     {"\x1b]0;title\x07"
+      "5"},
+     {key(K::ignored), ch('5')}},
+    {"control strings ended by ESC backslash",
+     {"\x1bP1$r0m\x1b\\\x1b_app\x1b\\\x1b^pm\x1b\\\x1bXsos\x1b\\"},
+     std::vector<Key>(4, key(K::ignored))},
+    {"a control string holds UTF-8 and any printable text",
+     {"\x1b]2;\xc3\xa9[D~\x7f\x1b\\x"},
+     {key(K::ignored), ch('x')}},
+    {"a control byte breaks a control string off",
+     {"\x1b]0;ti\r\x1b]0;\x03"},
+     {key(K::enter), key(K::ctrl_c)}},
+    {"a control string cut by the wait", {"\x1b]0;tit", "le"}, {key(K::ignored), ch('l'), ch('e')}},
+    {"an Esc that breaks a control string off",
+     {"\x1b]0;t\x1b", "\x1b]0;t\x1b[C"},
+     {key(K::escape), key(K::right)}},
 
     {"arrows left and right", {"\x1b[D\x1b[C"}, {key(K::left), key(K::right)}},
     {"Home and End, CSI forms",

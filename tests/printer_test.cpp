@@ -4,9 +4,15 @@
 // device is the host's line printer on files, pipes and /dev/full.
 #include "printer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +29,7 @@ namespace {
 using test_names::PrintTo;
 
 using test_device::DeviceFile;
+using test_device::Fifo;
 
 struct ByteCase {
   const char* name;
@@ -185,6 +192,77 @@ TEST(PrinterFault, BrokenPipeIsUnavailable) {
       line_printer("/proc/self/fd/" + std::to_string(ends[1])), [&] { close(ends[0]); }, status);
   close(ends[1]);
   expect_report(lines, status, "Device unavailable");
+}
+
+// Opened without waiting for a reader that never comes.
+TEST(PrinterFault, FifoWithoutAReaderIsUnavailable) {
+  const Fifo fifo;
+  int status = 0;
+  const auto lines = print_two_lines(
+      line_printer(fifo.path()), [] {}, status);
+  expect_report(lines, status, "Device unavailable");
+}
+
+// A reader that stops taking bytes: once the FIFO is full, the byte not
+// taken within the stall limit is a timeout, not a wait without end.
+TEST(LinePrinterDevice, ThatStopsTakingBytesTimesOut) {
+  const Fifo fifo;
+  const int reader = ::open(fifo.path().c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  LinePrinter device(fifo.path(), MissingPath::unavailable, std::chrono::milliseconds(100));
+  ASSERT_EQ(device.open(), DeviceStatus::ok);
+  DeviceStatus status = DeviceStatus::ok;
+  std::size_t taken = 0;
+  for (; taken < (std::size_t{1} << 22) && status == DeviceStatus::ok; ++taken) {
+    status = device.write('x');
+  }
+  ::close(reader);
+  EXPECT_EQ(status, DeviceStatus::timeout);
+  EXPECT_GT(taken, 1U);
+}
+
+// Writes 20 bytes to `path` with the process's file size limit at 10, and
+// ends the process with 10 times the bytes taken plus the status of the
+// first failed write.
+[[noreturn]] void write_past_the_size_limit(const std::string& path) {
+  const rlimit limit{10, 10};
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  LinePrinter device(path);
+  if (device.open() != DeviceStatus::ok) std::_Exit(255);
+  for (int i = 0; i < 20; ++i) {
+    const DeviceStatus status = device.write('x');
+    if (status != DeviceStatus::ok) std::_Exit(i * 10 + static_cast<int>(status));
+  }
+  std::_Exit(254);
+}
+
+// A file at the size limit takes no more: the run is not ended by SIGXFSZ,
+// and what the file has taken stays in it.
+TEST(LinePrinterDevice, FileAtTheSizeLimitIsOutOfPaper) {
+  if (std::getenv("AGROMACH_EMULATED_RUN") != nullptr) {
+    GTEST_SKIP() << "under qemu-user the child at the size limit never ends";
+  }
+  const DeviceFile file;
+  EXPECT_EXIT(write_past_the_size_limit(file.path()),
+              testing::ExitedWithCode(10 * 10 + static_cast<int>(DeviceStatus::out_of_paper)), "");
+  EXPECT_EQ(file.bytes(), std::string(10, 'x'));
+}
+
+// The device search: USB printers named lp and a number, by number; a
+// name whose number no device has (twenty digits) is passed over, not the
+// end of the run.
+TEST(LinePrinterSearch, TakesUsbPrintersByNumberAndSkipsOtherNames) {
+  const std::filesystem::path folder = testing::TempDir() + "usb_printers";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directory(folder);
+  for (const char* name :
+       {"lp10", "lp2", "lp0", "lp99999999999999999999", "lp", "lpt1", "lp1x", "hiddev0"}) {
+    std::ofstream(folder / name).put('\n');
+  }
+  const std::vector<std::string> found = usb_line_printers(folder);
+  std::filesystem::remove_all(folder);
+  const std::vector<std::string> expected = {folder / "lp0", folder / "lp2", folder / "lp10"};
+  EXPECT_EQ(found, expected);
 }
 
 // What a device reports, whatever device it is, names the report.

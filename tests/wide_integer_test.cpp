@@ -64,8 +64,11 @@ TEST(WideInteger, RandomProductsSumsAndQuotientsAsTheCompilersOwnType) {
     switch (random() % 4) {
       case 0:
         return r % 1000;
-      case 1:
-        return (random() % 2 == 0 ? min64 : max64) - r % 16 * (r < 0 ? -1 : 1);
+      case 1: {
+        // Up to 15 inside either end.
+        const std::int64_t inside = r % 16 < 0 ? -(r % 16) : r % 16;
+        return random() % 2 == 0 ? min64 + inside : max64 - inside;
+      }
       case 2:
         return r >> (random() % 63);
       default:

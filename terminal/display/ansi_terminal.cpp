@@ -108,6 +108,12 @@ void append_utf8(std::string& out, char32_t c) {
 // handlers need lives here, set up before they are installed: the terminal,
 // its original settings and the write end of the self-pipe that wakes
 // read_key. Only one presentation handles signals at a time.
+//
+// Every signal whose default action ends the process is handled (all of
+// them but SIGKILL, which cannot be): the handler writes the prebuilt
+// restore string, puts the settings back and dies of the signal with its
+// default action. The handlers run on a stack of their own, so that a stack
+// overflow still restores the terminal.
 
 struct SignalShared {
   std::atomic<int> tty{-1};
@@ -119,17 +125,56 @@ struct SignalShared {
 };
 SignalShared shared;
 
-constexpr std::array<int, 9> terminating_signals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
-                                                    SIGBUS,  SIGFPE, SIGILL, SIGABRT};
-constexpr std::array<int, 3> event_signals = {SIGTSTP, SIGCONT, SIGWINCH};
-constexpr std::size_t handled_count = terminating_signals.size() + event_signals.size();
+struct SignalList {
+  std::array<int, NSIG> signal{};
+  std::size_t count = 0;
+  const int* begin() const { return signal.data(); }
+  const int* end() const { return signal.data() + count; }
+};
 
+// The signals whose default action ends the process (terminates it, or
+// terminates it with a core dump), the real-time signals included.
+SignalList make_terminating_signals() {
+  SignalList list;
+  for (const int sig : {SIGHUP,    SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                        SIGFPE,    SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+#ifdef SIGSTKFLT
+                        SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+                        SIGPWR,
+#endif
+                        SIGXCPU,   SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS}) {
+    list.signal[list.count++] = sig;
+  }
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) list.signal[list.count++] = sig;
+  return list;
+}
+const SignalList terminating_signals = make_terminating_signals();
+
+constexpr std::array<int, 3> event_signals = {SIGTSTP, SIGCONT, SIGWINCH};
+
+// What each handled signal did before, put back when the presentation is
+// restored; by signal number.
 struct PreviousActions {
-  std::array<int, handled_count> signal{};
-  std::array<struct sigaction, handled_count> action{};
-  std::array<bool, handled_count> replaced{};
+  std::array<struct sigaction, NSIG> action{};
+  std::array<bool, NSIG> replaced{};
+  stack_t stack{};
+  bool stack_replaced = false;
 };
 PreviousActions previous;
+
+// The handlers' own stack: big enough for a write and a tcsetattr.
+constexpr std::size_t handler_stack_size = std::size_t{64} * 1024;
+alignas(std::max_align_t) std::array<unsigned char, handler_stack_size> handler_stack;
+
+sigset_t handled_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int sig : terminating_signals) sigaddset(&set, sig);
+  for (const int sig : event_signals) sigaddset(&set, sig);
+  return set;
+}
 
 void restore_from_handler() {
   if (!shared.active.load()) return;
@@ -154,11 +199,12 @@ void wake_reader() {
   [[maybe_unused]] const ssize_t n = ::write(fd, &byte, 1);
 }
 
+// While a handler runs, no other handled signal comes between.
 void install(int sig, void (*handler)(int), int flags) {
   struct sigaction action {};
   action.sa_handler = handler;
-  action.sa_flags = flags;
-  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags | SA_ONSTACK;
+  action.sa_mask = handled_set();
   ::sigaction(sig, &action, nullptr);
 }
 
@@ -182,7 +228,19 @@ void on_stop_signal(int sig) {
   sigaddset(&unblock, sig);
   ::raise(sig);
   ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);  // the stop happens here
-  // Running again; SIGCONT has told read_key to come back to the screen.
+  // SIGCONT, blocked while this handler runs, is pending when the process
+  // was stopped and continued; its handler tells read_key to come back to
+  // the screen. Without it the kernel discarded the stop (a process group
+  // with no shell to continue it): the screen comes back at once, or the
+  // run would go on in the terminal's own mode, where no answer can be
+  // finished.
+  sigset_t pending;
+  sigemptyset(&pending);
+  ::sigpending(&pending);
+  if (sigismember(&pending, SIGCONT) == 0) {
+    shared.continued = 1;
+    wake_reader();
+  }
   install(sig, on_stop_signal, SA_RESTART);
   errno = saved_errno;
 }
@@ -199,14 +257,16 @@ void on_event_signal(int sig) {
 }
 
 void install_handlers() {
-  std::size_t i = 0;
+  stack_t stack{};
+  stack.ss_sp = handler_stack.data();
+  stack.ss_size = handler_stack.size();
+  previous.stack_replaced = ::sigaltstack(&stack, &previous.stack) == 0;
   const auto take_over = [&](int sig, void (*handler)(int), int flags) {
-    previous.signal[i] = sig;
+    const auto i = static_cast<std::size_t>(sig);
     ::sigaction(sig, nullptr, &previous.action[i]);
     // A signal the process was started to ignore (nohup) stays ignored.
     previous.replaced[i] = previous.action[i].sa_handler != SIG_IGN;
     if (previous.replaced[i]) install(sig, handler, flags);
-    ++i;
   };
   for (const int sig : terminating_signals) take_over(sig, on_terminating_signal, 0);
   take_over(SIGTSTP, on_stop_signal, SA_RESTART);
@@ -215,18 +275,14 @@ void install_handlers() {
 }
 
 void uninstall_handlers() {
-  for (std::size_t i = 0; i < handled_count; ++i) {
-    if (previous.replaced[i]) ::sigaction(previous.signal[i], &previous.action[i], nullptr);
-    previous.replaced[i] = false;
+  for (std::size_t sig = 0; sig < previous.replaced.size(); ++sig) {
+    if (previous.replaced[sig]) {
+      ::sigaction(static_cast<int>(sig), &previous.action[sig], nullptr);
+    }
+    previous.replaced[sig] = false;
   }
-}
-
-sigset_t handled_set() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (const int sig : terminating_signals) sigaddset(&set, sig);
-  for (const int sig : event_signals) sigaddset(&set, sig);
-  return set;
+  if (previous.stack_replaced) ::sigaltstack(&previous.stack, nullptr);
+  previous.stack_replaced = false;
 }
 
 [[noreturn]] void throw_errno(const char* what) {
@@ -349,6 +405,12 @@ void AnsiTerminal::start() {
     throw_errno("cannot set the terminal to raw mode");
   }
   if (options_.handle_signals) shared.active = true;
+  // Keys typed before this moment went through the terminal's own mode:
+  // there Enter became a line feed, which the editor would ignore.
+  int waiting = 0;
+  if (::ioctl(fd_, FIONREAD, &waiting) == 0 && waiting > 0 && (saved_.c_iflag & ICRNL) != 0) {
+    typed_before_start_ = static_cast<std::size_t>(waiting);
+  }
 
   enter_screen();
   check_size();
@@ -719,7 +781,14 @@ Key AnsiTerminal::read_key() {
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     // End of file or an I/O error: the terminal has gone away.
     if (got <= 0) throw DisplayClosed{closed_status};
-    for (ssize_t i = 0; i < got; ++i) decoder_.feed(bytes[static_cast<std::size_t>(i)]);
+    for (ssize_t i = 0; i < got; ++i) {
+      unsigned char byte = bytes[static_cast<std::size_t>(i)];
+      if (typed_before_start_ > 0) {
+        --typed_before_start_;
+        if (byte == '\n') byte = '\r';
+      }
+      decoder_.feed(byte);
+    }
   }
 }
 

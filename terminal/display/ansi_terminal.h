@@ -14,10 +14,14 @@
 // braille characters in the blank cells.
 //
 // Whatever ends the run leaves the terminal as it was found: restore(), the
-// destructor, and handlers of the terminating signals (which restore and then
-// die of the signal as they would have). SIGTSTP restores before the stop and
-// SIGCONT comes back to the screen; SIGWINCH repaints. A terminal smaller
-// than 80 x 25 shows a request to enlarge it instead of the screen.
+// destructor, and handlers of every signal whose default action ends the
+// process (which restore and then die of the signal as they would have),
+// run on a stack of their own so that a stack overflow restores too.
+// Keys typed before the presentation began are read as the user meant
+// them. SIGTSTP restores before the stop and SIGCONT comes back to the
+// screen; a stop the kernel discards (a shell without job control) comes
+// back at once. SIGWINCH repaints. A terminal smaller than 80 x 25 shows a
+// request to enlarge it instead of the screen.
 #pragma once
 
 #include <termios.h>
@@ -157,6 +161,9 @@ class AnsiTerminal final : public Presentation {
 
   std::string out_;
   KeyDecoder decoder_;
+  // Bytes typed before raw mode began that are still to be read; a line
+  // feed among them was an Enter.
+  std::size_t typed_before_start_ = 0;
 };
 
 }  // namespace term

@@ -1,9 +1,14 @@
 #include "display/host.h"
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <variant>
@@ -51,8 +56,29 @@ int run_keeping_last_screen(Presentation& display, const std::function<void()>& 
         }
       },
       settings);
-  std::cout << last_screen << std::flush;
+  // A screen that cannot be written is said, not lost silently: the run
+  // then ends with status 1.
+  std::string_view left = last_screen;
+  while (!left.empty()) {
+    const ssize_t n = ::write(STDOUT_FILENO, left.data(), left.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      std::cerr << program_invocation_short_name
+                << ": the last screen could not be written to the standard output: "
+                << std::strerror(n < 0 ? errno : EIO) << "\n";
+      return status == 0 ? 1 : status;
+    }
+    left.remove_prefix(static_cast<std::size_t>(n));
+  }
   return status;
+}
+
+// A terminal that says it can only print lines one after the other (an
+// editor's shell buffer, a printing terminal) would show the screen's
+// sequences as garbage.
+bool terminal_is_dumb() {
+  const char* name = std::getenv("TERM");
+  return name != nullptr && std::string_view(name) == "dumb";
 }
 
 }  // namespace
@@ -119,6 +145,11 @@ int run_on_host(const std::function<void()>& program, const RunSettings& given,
     // broken forwarding of X) is said once, before the terminal takes the
     // screen, so that the user knows why no window came.
     if (!why_not.empty()) std::cerr << name << ": " << why_not << "; running in the terminal\n";
+  }
+  if (terminal_is_dumb()) {
+    std::cerr << "This program needs a terminal that can show a whole screen or a desktop window "
+                 "to run in; this terminal is a dumb one (TERM=dumb).\n";
+    return 1;
   }
   std::unique_ptr<AnsiTerminal> terminal;
   try {

@@ -44,12 +44,19 @@ int start_program(int argc, char* argv[], const ProgramInfo& info,
 // Runs the program with `run` on the window or the terminal presentation and
 // returns the exit status; the printer is the host's first line printer
 // unless the settings name another device. With neither a window nor a
-// controlling terminal it says so on standard error and returns 1 without
-// running the program; `choice` terminal never tries a window, and window
-// returns 2 with a message where none opens. A desktop that the environment
-// names but where no window opens is said in one line on standard error
-// before the run goes to the terminal. `title` is the window's (empty: the
-// program's name).
+// controlling terminal that can show a screen (TERM=dumb cannot) it says so
+// on standard error and returns 1 without running the program; `choice`
+// terminal never tries a window, and window returns 2 with a message where
+// none opens. A desktop that the environment names but where no window
+// opens is said in one line on standard error before the run goes to the
+// terminal. `title` is the window's (empty: the program's name).
+//
+// The exit status: 0 after end_program (in the window, once a key was
+// pressed on the last screen) and when the window is closed; 1 after a
+// fault report or Ctrl+C, and when the last screen cannot be written to the
+// standard output; 129 when the terminal goes away under the run. A signal
+// that ends the process ends it after the terminal is restored, as that
+// signal (a shell shows 128 plus its number).
 int run_on_host(const std::function<void()>& program, const RunSettings& settings = {},
                 PresentationChoice choice = PresentationChoice::automatic,
                 const std::string& title = {});

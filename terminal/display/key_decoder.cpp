@@ -28,6 +28,10 @@ void KeyDecoder::feed(unsigned char byte) {
     case State::linux_function:
       sequence(byte);
       break;
+    case State::control_string:
+    case State::control_string_escape:
+      control_string(byte);
+      break;
     case State::utf8:
       if (byte >= 0x80 && byte <= 0xBF) {
         if (--utf8_left_ == 0) {
@@ -89,31 +93,72 @@ void KeyDecoder::ground(unsigned char byte) {
 void KeyDecoder::escape(unsigned char byte) {
   params_.clear();
   params_overflow_ = false;
-  if (byte == '[') {
-    state_ = State::csi;
-  } else if (byte == 'O') {
-    state_ = State::ss3;
-  } else if (byte == esc) {
-    // Esc pressed twice: the first one is complete, the second may still
-    // start a sequence.
-    emit(KeyCode::escape);
-  } else {
-    // Esc followed at once by another key (typed fast, or Alt with a key,
-    // which the editor does not know): the Esc, then that key.
-    state_ = State::ground;
-    emit(KeyCode::escape);
-    ground(byte);
+  switch (byte) {
+    case '[':
+      state_ = State::csi;
+      return;
+    case 'O':
+      state_ = State::ss3;
+      return;
+    case ']':
+    case 'P':
+    case 'X':
+    case '^':
+    case '_':
+      state_ = State::control_string;
+      return;
+    case esc:
+      // Alt with Esc, or with a key that is a sequence itself: what the
+      // second Esc begins is the key the Alt was held for.
+      alt_ = true;
+      return;
+    default:
+      // Esc followed at once by another key: Alt with that key.
+      state_ = State::ground;
+      alt_ = true;
+      ground(byte);
+      return;
   }
+}
+
+void KeyDecoder::control_string(unsigned char byte) {
+  if (state_ == State::control_string_escape) {
+    if (byte == '\\') {
+      state_ = State::ground;
+      emit(KeyCode::ignored);
+      return;
+    }
+    // The Esc broke the string off and begins anew.
+    alt_ = false;
+    state_ = State::escape;
+    escape(byte);
+    return;
+  }
+  if (byte == 0x07) {
+    state_ = State::ground;
+    emit(KeyCode::ignored);
+  } else if (byte == esc) {
+    state_ = State::control_string_escape;
+  } else if (byte < 0x20) {
+    break_off(byte);
+  }
+  // Anything else is the string's text, which nothing needs.
+}
+
+void KeyDecoder::break_off(unsigned char byte) {
+  state_ = State::ground;
+  alt_ = false;
+  ground(byte);
 }
 
 void KeyDecoder::sequence(unsigned char byte) {
   if (state_ == State::linux_function) {
     // The Linux console's F1..F5: ESC [ [ A..E.
-    state_ = State::ground;
     if (byte >= 0x20 && byte <= 0x7E) {
+      state_ = State::ground;
       emit(KeyCode::ignored);
     } else {
-      ground(byte);
+      break_off(byte);
     }
     return;
   }
@@ -129,14 +174,13 @@ void KeyDecoder::sequence(unsigned char byte) {
     }
     return;
   }
-  const State kind = state_;
-  state_ = State::ground;
   if (!is_final(byte)) {
-    // A control byte or a non-ASCII byte breaks the sequence off; the
-    // broken sequence is dropped and the byte decoded as itself.
-    ground(byte);
+    // A control byte or a non-ASCII byte breaks the sequence off.
+    break_off(byte);
     return;
   }
+  const State kind = state_;
+  state_ = State::ground;
   if (params_overflow_) {
     emit(KeyCode::ignored);
   } else if (kind == State::csi) {
@@ -231,13 +275,27 @@ void KeyDecoder::timeout() {
     case State::csi:
     case State::ss3:
     case State::linux_function:
+    case State::control_string:
       emit(KeyCode::ignored);
+      break;
+    case State::control_string_escape:
+      // The Esc broke the string off and stands alone.
+      alt_ = false;
+      emit(KeyCode::escape);
       break;
     case State::utf8:
       emit(KeyCode::refused);
       break;
   }
   state_ = State::ground;
+}
+
+void KeyDecoder::emit(Key key) {
+  if (alt_) {
+    alt_ = false;
+    if (key.code != KeyCode::ctrl_c) key = Key::of(KeyCode::ignored);
+  }
+  keys_.push_back(key);
 }
 
 std::optional<Key> KeyDecoder::take() {
@@ -252,6 +310,7 @@ void KeyDecoder::reset() {
   params_.clear();
   params_overflow_ = false;
   utf8_left_ = 0;
+  alt_ = false;
   keys_.clear();
 }
 

@@ -6,15 +6,26 @@
 //   printable ASCII -> that character;
 //   a whole UTF-8 multibyte sequence, or any other byte from 0x80 up -> one
 //   refused key;
-//   Esc alone -> Esc (once the caller reports that no byte followed in time);
+//   Esc alone -> Esc, and only once the caller reports that no byte followed
+//   in time;
 //   CSI/SS3 sequences of the editing keys (arrows left and right, Home, End,
 //   Ins, Del, Ctrl+Left, Ctrl+Right, Ctrl+End, in the xterm forms and the
-//   common rxvt ones) -> those keys; every other complete sequence, and Alt
-//   with a key (Esc then that key), -> ignored.
+//   common rxvt ones) -> those keys; every other complete sequence -> ignored;
+//   control strings (ESC ] , ESC P, ESC X, ESC ^ and ESC _, each up to BEL or
+//   ESC \: window titles, replies to queries) -> ignored whole, whatever
+//   they hold;
+//   Alt with a key, which terminals send as Esc followed at once by the
+//   key's bytes (Alt with Esc as Esc Esc, Alt with an arrow as Esc and the
+//   arrow's sequence) -> ignored, as a key the editor does not know; Alt
+//   with Ctrl+C is still Ctrl+C.
+// A control byte inside a sequence or a control string breaks it off: what
+// was held is dropped and the byte is decoded as itself, so Enter and Ctrl+C
+// always get through.
 //
 // A lone Esc and the start of a sequence begin with the same byte, so the
 // caller waits a short while (about 50 ms) when waiting() says a sequence is
-// unfinished, and calls timeout() when nothing more arrived.
+// unfinished, and calls timeout() when nothing more arrived. How the bytes
+// are split into reads makes no difference; only the waits do.
 #pragma once
 
 #include <cstddef>
@@ -30,8 +41,8 @@ class KeyDecoder {
  public:
   void feed(unsigned char byte);
   // No byte followed within the wait: whatever is held becomes a key (Esc
-  // alone becomes Esc, an unfinished sequence is ignored, an unfinished
-  // UTF-8 character is refused).
+  // alone becomes Esc, an unfinished sequence or control string is ignored,
+  // an unfinished UTF-8 character is refused).
   void timeout();
   // An unfinished sequence is held and the caller should wait for more bytes
   // only a short while before calling timeout().
@@ -42,15 +53,28 @@ class KeyDecoder {
   void reset();
 
  private:
-  enum class State { ground, escape, csi, ss3, linux_function, utf8 };
+  enum class State {
+    ground,
+    escape,
+    csi,
+    ss3,
+    linux_function,
+    control_string,
+    control_string_escape,  // an Esc inside a control string: ESC \ ends it
+    utf8
+  };
 
   void ground(unsigned char byte);
   void escape(unsigned char byte);
   void sequence(unsigned char byte);
+  void control_string(unsigned char byte);
+  // Drops what is held and decodes `byte` as itself.
+  void break_off(unsigned char byte);
   void finish_csi(unsigned char final_byte);
   void finish_ss3(unsigned char final_byte);
-  void emit(Key key) { keys_.push_back(key); }
-  void emit(KeyCode code) { keys_.push_back(Key::of(code)); }
+  // The key decoded; the key an Alt was held for is ignored (Ctrl+C excepted).
+  void emit(Key key);
+  void emit(KeyCode code) { emit(Key::of(code)); }
 
   // Parameter and intermediate bytes of a sequence longer than any key's
   // are not kept; such a sequence is only ignored.
@@ -60,6 +84,8 @@ class KeyDecoder {
   std::string params_;
   bool params_overflow_ = false;
   int utf8_left_ = 0;
+  // The Esc that began the key being decoded was Alt's.
+  bool alt_ = false;
   std::deque<Key> keys_;
 };
 

@@ -29,6 +29,7 @@ namespace term::sdl {
   X(PauseAudioDevice)             \
   X(PollEvent)                    \
   X(QueueAudio)                   \
+  X(Quit)                         \
   X(QuitSubSystem)                \
   X(SetHint)                      \
   X(SetHintWithPriority)          \

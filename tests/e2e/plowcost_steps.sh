@@ -14,3 +14,21 @@ plowcost_to_table_question() {
   type_line "$1"
   wait_for "AK CHCES TABULKU NA OBRAZOVKU ZADAJ 1"
 }
+
+# The rest of a run from the question where the table goes: a screen table,
+# no graph, no new C1, and the end with the value listing.
+plowcost_table_to_end() {
+  type_line 1
+  wait_for "stlac -ENTER-"
+  type_line ""
+  wait_for "AK CHCES GRAFICKY VYSTUP, ZADAJ 1"
+  type_line 2
+  wait_for "AK CHCES MENIT C1 ZADAJ 1,INAK 0"
+  type_line 0
+}
+
+# A whole run with the built-in sets and C1 = 500000, from the title to the end.
+plowcost_to_end() {
+  plowcost_to_table_question 500000
+  plowcost_table_to_end
+}

@@ -18,9 +18,16 @@ fail() {
   exit 1
 }
 
+# The clean environment of a pane's shell; the sanitizers' options of a
+# sanitizer build go through it.
+clean_env="env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=/tmp"
+for option in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+  if [ -n "${!option:-}" ]; then clean_env+=" $option=$(printf %q "${!option}")"; fi
+done
+
 # start_shell COLS ROWS: a plain shell in a detached pane.
 start_shell() {
-  tmx new-session -d -s e2e -x "$1" -y "$2" "env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=/tmp sh"
+  tmx new-session -d -s e2e -x "$1" -y "$2" "$clean_env sh"
   tmx set-option -t e2e -g status off >/dev/null
   sleep 0.2
 }
@@ -49,15 +56,16 @@ pane_flag() { tmx display-message -p -t e2e "#{$1}"; }
 # program_command BINARY: the shell command that starts BINARY.
 program_command() { echo "${E2E_EMULATOR:+$E2E_EMULATOR }$1"; }
 
-# signal_program SIGNAL COMMAND: sends SIGNAL to the process that the pane's
-# shell started with COMMAND (under an emulator, the emulator's process: the
-# program's command line is in its own). Only this pane's: other tests may
-# run the same binary meanwhile.
+# signal_program SIGNAL COMMAND: sends SIGNAL to the process of the pane
+# that runs COMMAND (under an emulator, the emulator's process: the
+# program's command line is in its own), however far below the pane's shell.
+# Only this pane's (the session its shell leads): other tests may run the
+# same binary meanwhile.
 signal_program() {
   local shell_pid pattern
   shell_pid=$(tmx display-message -p -t e2e '#{pane_pid}')
   pattern=$(printf '%s' "$2" | sed 's/[]\\.*^$+?(){}|[]/\\&/g')
-  pkill "-$1" -P "$shell_pid" -f "^$pattern\$"
+  pkill "-$1" -s "$shell_pid" -f "^$pattern\$"
 }
 
 # expect_terminal_restored BEFORE AFTER WHEN: after a run the pane is off the
@@ -73,9 +81,68 @@ expect_terminal_restored() {
 # program_command) in the pane again, sends it SIGTERM once the pane shows
 # READY, and expects the terminal restored as BEFORE has its modes.
 expect_restored_after_sigterm() {
-  tmx send-keys -t e2e "clear; $1; stty -a > $4; echo TERM-DONE" Enter
+  # The mark is quoted on the command line, which shows once the program has
+  # left the alternate screen: only the echo's own line is the end.
+  tmx send-keys -t e2e "clear; $1; stty -a > $4; echo TERM-'DONE'" Enter
   wait_for "$2"
   signal_program TERM "$1" || fail "no process to signal"
   wait_for "TERM-DONE"
   expect_terminal_restored "$3" "$4" "after SIGTERM"
 }
+
+# --- one run per pane, with its exit status ---
+#
+# start_run CASE COMMAND [no-job-control]: a fresh pane where a shell script
+# saves the terminal's modes, runs COMMAND (which holds no single quote),
+# saves the modes again and shows END- and the status. The script is
+# started from an interactive shell with job control, which the script
+# keeps from acting on the program's stops and signals; with no-job-control
+# the script is the pane's only shell, and nothing could continue a stopped
+# program. The files of the run are in $run_dir, which the caller removes.
+start_run() {
+  case_name=$1
+  : "${run_dir:=$(mktemp -d)}"
+  local script="stty -g > $run_dir/before; $2; s=\$?; stty -g > $run_dir/after; echo END-\$s"
+  # A server of its own: a new one on the socket of a server that is still
+  # going away may find it gone under it.
+  cleanup
+  TMUX_SOCKET="e2e-$$-$RANDOM-${case_name//[^A-Za-z0-9]/}"
+  rm -f "$run_dir/before" "$run_dir/after" "$run_dir/err"
+  if [ "${3:-}" = no-job-control ]; then
+    tmx new-session -d -s e2e -x 90 -y 30 \
+      "$clean_env sh -c '$script; sleep 600'"
+    tmx set-option -t e2e -g status off >/dev/null
+  else
+    start_shell 90 30
+    tmx send-keys -t e2e "sh -c '$script'" Enter
+  fi
+}
+
+# The colours in force when the script wrote END-: only resets since the
+# command line (the pane's own screen holds nothing of the program's).
+colours_reset() {
+  tmx capture-pane -e -p -t e2e | awk '{ print } /^END-[0-9]+$/ { exit }' |
+    grep -o $'\e\[[0-9;]*m' | grep -qvxE $'\e\\[(0|39|49|39;49)?m' && return 1
+  return 0
+}
+
+# run_ended STATUS: the run ended with STATUS and left the terminal as found:
+# the same modes, off the alternate screen, the cursor shown, the colours
+# reset.
+run_ended() {
+  local got="" i
+  # The line the script writes, not the command line that shows it.
+  for ((i = 0; i < 200; i++)); do
+    got=$(pane | grep -oxE 'END-[0-9]+' || true)
+    [ -z "$got" ] || break
+    sleep 0.05
+  done
+  [ -n "$got" ] || fail "$case_name: the run did not end"
+  [ "$got" = "END-$1" ] || fail "$case_name: ended with ${got#END-}, not $1"
+  expect_terminal_restored "$run_dir/before" "$run_dir/after" "($case_name)"
+  colours_reset || fail "$case_name: colours not reset: $(tmx capture-pane -e -p -t e2e | cat -v)"
+  echo "ok: $case_name"
+}
+
+# The pane's terminal modes now, while its shell cannot look.
+modes_now() { stty -g < "$(pane_flag pane_tty)"; }

@@ -1,0 +1,226 @@
+// The key decoder over arbitrary byte streams. The input's first byte names
+// a marker: wherever the marker stands in the rest, the bytes pause there
+// long enough for the decoder's wait (its caller calls timeout()).
+//
+// Over the stream as it is:
+//   - the same keys however the bytes between two waits are split into
+//     reads, and whenever the caller takes the keys out;
+//   - no key invented: every character key is a printable byte of the
+//     stream, in the order of the stream, and there are never more keys
+//     than bytes;
+//   - a lone Esc only after its wait: Esc comes only from timeout(), at most
+//     one each time, and after a wait nothing is held.
+// And over the stream read as a sequence of whole keys (each input byte
+// picks one from a table of characters, control keys, UTF-8 characters,
+// sequences, control strings, Alt with a key and Esc with its wait): no byte
+// lost, none invented: the keys of the whole stream are the keys of its
+// parts, each decoded on its own.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "check.h"
+#include "display/key_decoder.h"
+
+namespace {
+
+using term::Key;
+using term::KeyCode;
+using term::KeyDecoder;
+
+// Bytes up to a wait, then the wait (none after the last part unless the
+// stream ends with the marker).
+struct Part {
+  std::string bytes;
+  bool wait_after = false;
+};
+
+std::string name_of(const Key& key) {
+  std::string name(term::key_code_name(key.code));
+  if (key.code == KeyCode::character) name += std::string(" '") + key.ch + "'";
+  return name;
+}
+std::string names_of(const std::vector<Key>& keys) {
+  std::string names;
+  for (const Key& key : keys) names += name_of(key) + ", ";
+  return names;
+}
+
+void drain(KeyDecoder& decoder, std::vector<Key>& keys) {
+  while (const auto key = decoder.take()) keys.push_back(*key);
+}
+
+// The parts fed whole, the keys taken after each part.
+std::vector<Key> decode(const std::vector<Part>& parts) {
+  KeyDecoder decoder;
+  std::vector<Key> keys;
+  for (const Part& part : parts) {
+    for (const char c : part.bytes) decoder.feed(static_cast<unsigned char>(c));
+    if (part.wait_after) decoder.timeout();
+    drain(decoder, keys);
+  }
+  return keys;
+}
+
+// The bytes of all parts one at a time, keys taken after every byte; the
+// checks of Esc and of what a wait leaves held on the way.
+std::vector<Key> decode_byte_by_byte(const std::vector<Part>& parts) {
+  KeyDecoder decoder;
+  std::vector<Key> keys;
+  for (const Part& part : parts) {
+    for (const char c : part.bytes) {
+      decoder.feed(static_cast<unsigned char>(c));
+      const std::size_t before = keys.size();
+      drain(decoder, keys);
+      for (std::size_t i = before; i < keys.size(); ++i) {
+        fuzz::check(keys[i].code != KeyCode::escape, "Esc only after its wait");
+      }
+    }
+    if (part.wait_after) {
+      decoder.timeout();
+      fuzz::check(!decoder.waiting(), "nothing held after a wait");
+      const std::size_t before = keys.size();
+      drain(decoder, keys);
+      fuzz::check(keys.size() - before <= 1, "at most one key from a wait");
+    }
+  }
+  return keys;
+}
+
+// The parts with the bytes before the wait of part `at` split at `split`
+// into two reads, keys taken in between.
+std::vector<Key> decode_split(const std::vector<Part>& parts, std::size_t at, std::size_t split) {
+  KeyDecoder decoder;
+  std::vector<Key> keys;
+  for (std::size_t p = 0; p < parts.size(); ++p) {
+    const std::string& bytes = parts[p].bytes;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      if (p == at && i == split) drain(decoder, keys);
+      decoder.feed(static_cast<unsigned char>(bytes[i]));
+    }
+    if (parts[p].wait_after) decoder.timeout();
+    drain(decoder, keys);
+  }
+  return keys;
+}
+
+void check_stream(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return;
+  const std::uint8_t marker = data[0];
+  std::vector<Part> parts(1);
+  std::string bytes;
+  for (std::size_t i = 1; i < size; ++i) {
+    if (data[i] == marker) {
+      parts.back().wait_after = true;
+      parts.emplace_back();
+    } else {
+      parts.back().bytes += static_cast<char>(data[i]);
+      bytes += static_cast<char>(data[i]);
+    }
+  }
+  const std::vector<Key> keys = decode(parts);
+  const auto differ = [&](const std::vector<Key>& other) {
+    return [&] { return names_of(keys) + " against " + names_of(other); };
+  };
+
+  const std::vector<Key> by_byte = decode_byte_by_byte(parts);
+  fuzz::check(by_byte == keys, "the same keys fed byte by byte", differ(by_byte));
+  // Every split of the bytes between two waits, on inputs short enough to
+  // try them all.
+  if (bytes.size() <= 128) {
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+      for (std::size_t split = 1; split < parts[p].bytes.size(); ++split) {
+        const std::vector<Key> split_keys = decode_split(parts, p, split);
+        fuzz::check(split_keys == keys, "the same keys whatever the split", differ(split_keys));
+      }
+    }
+  }
+
+  fuzz::check(keys.size() <= bytes.size(), "never more keys than bytes",
+              [&] { return names_of(keys); });
+  std::size_t next = 0;
+  for (const Key& key : keys) {
+    if (key.code != KeyCode::character) continue;
+    fuzz::check(key.ch >= 0x20 && key.ch <= 0x7E, "a character is printable ASCII");
+    while (next < bytes.size() && bytes[next] != key.ch) ++next;
+    fuzz::check(next < bytes.size(), "every character key is a byte of the stream, in order",
+                [&] { return names_of(keys); });
+    ++next;
+  }
+}
+
+// --- whole keys ---
+
+// What a byte of the input picks: the bytes of one whole key, and whether
+// a wait follows them (a lone Esc).
+struct Token {
+  std::string bytes;
+  bool wait_after = false;
+};
+
+std::vector<Token> make_tokens() {
+  std::vector<Token> tokens;
+  for (char c = 0x20; c <= 0x7E; ++c) tokens.push_back({std::string(1, c)});
+  for (const char c : std::string("\r\n\t\x7f\x08\x03\x14\x01\x1a\x1c", 10)) {
+    tokens.push_back({std::string(1, c)});
+  }
+  tokens.push_back({std::string(1, '\0')});
+  for (const char* utf8 : {"\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80", "\x80", "\xff"}) {
+    tokens.push_back({utf8});
+  }
+  for (const char* sequence :
+       {"\x1b[D",           "\x1b[C",           "\x1b[H",
+        "\x1b[F",           "\x1b[1~",          "\x1b[4~",
+        "\x1b[2~",          "\x1b[3~",          "\x1b[1;5D",
+        "\x1b[1;5C",        "\x1b[1;5F",        "\x1bOH",
+        "\x1bOF",           "\x1bOd",           "\x1bOc",
+        "\x1b[8^",          "\x1bOM",           "\x1b[A",
+        "\x1b[5~",          "\x1b[15~",         "\x1b[[A",
+        "\x1b[?1;2c",       "\x1b[>0;95;0c",    "\x1b[200~",
+        "\x1b[1;2C",        "\x1b]0;title\x07", "\x1b]11;rgb:0000/0000/0000\x1b\\",
+        "\x1bP1$r0m\x1b\\", "\x1b_x\x1b\\"}) {
+    tokens.push_back({sequence});
+  }
+  // A sequence too long to keep.
+  tokens.push_back({"\x1b[" + std::string(32, '1') + "C"});
+  for (const char* alt : {"\x1b"
+                          "a",
+                          "\x1b"
+                          "5",
+                          "\x1b\r", "\x1b\x1b[D", "\x1b\xc3\xa9", "\x1b\x03"}) {
+    tokens.push_back({alt});
+  }
+  // Held until the wait: Esc, and Alt with Esc.
+  tokens.push_back({"\x1b", true});
+  tokens.push_back({"\x1b\x1b", true});
+  return tokens;
+}
+const std::vector<Token> tokens = make_tokens();
+
+void check_whole_keys(const std::uint8_t* data, std::size_t size) {
+  std::vector<Part> parts(1);
+  std::vector<Key> expected;
+  for (std::size_t i = 0; i < size; ++i) {
+    const Token& token = tokens[data[i] % tokens.size()];
+    const std::vector<Key> alone = decode({{token.bytes, true}});
+    expected.insert(expected.end(), alone.begin(), alone.end());
+    parts.back().bytes += token.bytes;
+    if (token.wait_after) {
+      parts.back().wait_after = true;
+      parts.emplace_back();
+    }
+  }
+  const std::vector<Key> keys = decode(parts);
+  fuzz::check(keys == expected, "the keys of a stream are the keys of its parts",
+              [&] { return names_of(keys) + " against " + names_of(expected); });
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  check_stream(data, size);
+  check_whole_keys(data, size);
+  return 0;
+}

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The printer's faults on real destinations, the table of the real plowcost
+# sent there: a full device, a FIFO nobody reads, a FIFO whose reader goes
+# away in the middle of the table, a file the user may not write, a
+# directory, a path that is not there, and a file at the size limit. Each
+# ends the run with the fault report, status 1 and the terminal as it was
+# found; what a destination took before the fault is what the printer sent.
+#
+#   printer_faults.sh PLOWCOST_PRINTER_E2E PRINTER_TABLE_FIXTURE
+source "$(dirname "$0")/tmux_lib.sh"
+source "$(dirname "$0")/plowcost_steps.sh"
+fixture=$2
+run_dir=$(mktemp -d)
+reader=""
+trap 'cleanup; [ -z "$reader" ] || kill "$reader" 2>/dev/null; rm -rf "$run_dir"' EXIT
+chmod 755 "$run_dir"
+# The program where any user may run it (the read-only case runs it as
+# nobody when the tests run as root, who may write any file).
+cp "$1" "$run_dir/plowcost"
+program=$(program_command "$run_dir/plowcost")
+
+# The bytes the printer sends: the fixture's lines, each ending in CR LF.
+awk '{ printf "%s\r\n", $0 }' "$fixture" > "$run_dir/expected"
+
+# fault_case CASE DEVICE FAULT [PREFIX]: a run with its printer on DEVICE
+# (the command started through PREFIX), the table sent to the printer, and
+# the report of FAULT; a key ends the run.
+fault_case() {
+  start_run "$1" "${4:-}$program $2"
+  plowcost_to_table_question 500000
+  type_line 2
+  wait_for "$3 in "
+  wait_for "Hit any key to return to system"
+  # Keys typed during the report's short pause are thrown away.
+  sleep 0.5
+  tmx send-keys -t e2e -l x
+  run_ended 1
+}
+
+# prefix_of FILE: FILE holds the printer's first bytes, nothing else.
+prefix_of() {
+  local size
+  size=$(stat -c %s "$1")
+  cmp -s "$1" <(head -c "$size" "$run_dir/expected") || fail "$case_name: $1 is not what was printed"
+}
+
+fault_case "a full device" /dev/full "Out of paper"
+
+mkfifo "$run_dir/unread"
+fault_case "a FIFO without a reader" "$run_dir/unread" "Device unavailable"
+
+# The reader takes 500 bytes of the table and goes.
+mkfifo "$run_dir/fifo"
+head -c 500 < "$run_dir/fifo" > "$run_dir/read" &
+reader=$!
+fault_case "a FIFO whose reader goes in the middle of the table" "$run_dir/fifo" "Device unavailable"
+wait "$reader" || true
+reader=""
+[ "$(stat -c %s "$run_dir/read")" = 500 ] || fail "$case_name: the reader got $(stat -c %s "$run_dir/read") bytes"
+prefix_of "$run_dir/read"
+
+: > "$run_dir/read-only"
+chmod 444 "$run_dir/read-only"
+as_user=""
+[ "$(id -u)" != 0 ] || as_user="setpriv --reuid=nobody --regid=nogroup --clear-groups "
+fault_case "a read-only file" "$run_dir/read-only" "Device unavailable" "$as_user"
+[ ! -s "$run_dir/read-only" ] || fail "$case_name: the read-only file was written"
+
+mkdir "$run_dir/folder"
+fault_case "a directory" "$run_dir/folder" "Device unavailable"
+
+fault_case "a path that is not there" "$run_dir/missing" "Device unavailable"
+[ ! -e "$run_dir/missing" ] || fail "$case_name: the printer made a file"
+
+# The shell's size limit (ulimit -f, in blocks of 512 bytes) stops the file
+# at 1024 bytes; those are the first 1024 the printer sent.
+: > "$run_dir/limited"
+fault_case "a file at the size limit" "$run_dir/limited" "Out of paper" "ulimit -f 2; "
+[ "$(stat -c %s "$run_dir/limited")" = 1024 ] || fail "$case_name: the file holds $(stat -c %s "$run_dir/limited") bytes"
+prefix_of "$run_dir/limited"
+
+echo "printer faults: ok"

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Every way a run of the real plowcost can end, or be disturbed, from
+# outside, in a real terminal: signals sent to the process, a stop and a
+# continue with and without job control, the terminal resized under an
+# answer, standard input that is no terminal, no controlling terminal at
+# all, a dumb terminal, no TERM, a standard output that takes nothing. Each
+# case expects the exit status written down for that ending (display/host.h,
+# README) and the terminal as it was found: the same stty -g modes, off the
+# alternate screen, the cursor shown, the colours reset.
+#
+#   run_endings.sh PLOWCOST
+source "$(dirname "$0")/tmux_lib.sh"
+source "$(dirname "$0")/plowcost_steps.sh"
+program=$(program_command "$1")
+run_dir=$(mktemp -d)
+trap 'cleanup; rm -rf "$run_dir"' EXIT
+
+# Signals sent to the process at a question: the status of death by that
+# signal.
+for entry in TERM:143 HUP:129 INT:130 QUIT:131 SEGV:139 ABRT:134 USR1:138 ALRM:142 PIPE:141; do
+  sig=${entry%%:*}
+  start_run "SIG$sig at a question" "$program"
+  wait_for "S T A N O V E N I E   H R A N I C"
+  signal_program "$sig" "$program" || fail "no process to signal"
+  run_ended "${entry#*:}"
+done
+
+# A stop gives the terminal back until the program is continued; then it is
+# on its screen again, where the run goes on to its end.
+start_run "SIGTSTP, then SIGCONT" "$program"
+wait_for "S T A N O V E N I E   H R A N I C"
+signal_program TSTP "$program" || fail "no process to stop"
+for ((i = 0; i < 100; i++)); do
+  [ "$(pane_flag alternate_on)" = 0 ] && break
+  sleep 0.05
+done
+[ "$(pane_flag alternate_on)" = 0 ] || fail "$case_name: still on the alternate screen when stopped"
+[ "$(pane_flag cursor_flag)" = 1 ] || fail "$case_name: cursor hidden when stopped"
+[ "$(modes_now)" = "$(cat "$run_dir/before")" ] || fail "$case_name: modes not restored when stopped"
+signal_program CONT "$program" || fail "no process to continue"
+wait_for "S T A N O V E N I E   H R A N I C"
+[ "$(pane_flag alternate_on)" = 1 ] || fail "$case_name: not back on the alternate screen"
+plowcost_to_end
+run_ended 0
+
+# Without job control the kernel discards the stop: the program stays on its
+# screen in its own mode, and the answers still work.
+start_run "SIGTSTP without job control" "$program" no-job-control
+wait_for "S T A N O V E N I E   H R A N I C"
+raw=$(modes_now)
+signal_program TSTP "$program" || fail "no process to stop"
+sleep 0.5
+[ "$(pane_flag alternate_on)" = 1 ] || fail "$case_name: left its screen"
+[ "$(modes_now)" = "$raw" ] || fail "$case_name: not in raw mode after the stop"
+plowcost_to_end
+run_ended 0
+
+# Resized to 20 x 5 and back in the middle of an answer: the request to
+# enlarge the terminal, then the screen with the line as far as typed.
+start_run "resized to 20 x 5 and back mid-answer" "$program"
+wait_for "S T A N O V E N I E   H R A N I C"
+type_line ""
+wait_for "Ak vyjadrime priebeh"
+type_line ""
+wait_for "Program ale umoznuje"
+type_line ""
+wait_for "AK CHCES VLOZENE UDAJE ZADAJ 1,INAK 0"
+type_line 1
+wait_for "ZADAJ NADOBUDACIU CENU MP C1="
+tmx send-keys -t e2e -l 5000
+wait_for "? 5000"
+tmx resize-window -t e2e -x 20 -y 5
+wait_for "this one is 20 x 5."
+tmx resize-window -t e2e -x 90 -y 30
+wait_for "? 5000"
+type_line 00
+wait_for "AK CHCES TABULKU NA OBRAZOVKU ZADAJ 1"
+plowcost_table_to_end
+wait_for "SURADNICA VYKONNOSTI                 X= 206.9281 [ha]"
+run_ended 0
+
+# A hundred resizes in a row, too small and large enough by turns.
+start_run "100 resizes in a row" "$program"
+wait_for "S T A N O V E N I E   H R A N I C"
+for ((i = 0; i < 50; i++)); do
+  tmx resize-window -t e2e -x 20 -y 5
+  tmx resize-window -t e2e -x $((85 + i % 10)) -y $((26 + i % 5))
+done
+tmx resize-window -t e2e -x 90 -y 30
+wait_for "S T A N O V E N I E   H R A N I C"
+plowcost_to_end
+run_ended 0
+
+# Standard input that is no terminal: the program reads the keyboard from
+# its controlling terminal all the same.
+start_run "standard input not a terminal" "$program < /dev/null"
+plowcost_to_end
+run_ended 0
+
+# No TERM at all: the terminal is taken to be the usual kind.
+start_run "TERM unset" "env -u TERM $program"
+plowcost_to_end
+run_ended 0
+
+# Refused before the terminal is touched, with a message.
+start_run "no controlling terminal" "setsid -w $program < /dev/null 2> $run_dir/err"
+run_ended 1
+grep -q "needs a terminal" "$run_dir/err" || fail "$case_name: no message: $(cat "$run_dir/err")"
+
+start_run "TERM=dumb" "TERM=dumb $program 2> $run_dir/err"
+run_ended 1
+grep -q "TERM=dumb" "$run_dir/err" || fail "$case_name: no message: $(cat "$run_dir/err")"
+
+# The last screen written to a standard output that takes nothing.
+start_run "standard output full" "$program > /dev/full 2> $run_dir/err"
+plowcost_to_end
+run_ended 1
+grep -q "could not be written" "$run_dir/err" || fail "$case_name: no message: $(cat "$run_dir/err")"
+
+echo "run endings: ok"
