@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the programs and the benchmarks and prints each figure against its
 # reference, measured side by side in one run:
-#   - start-up to the title, against `dialog --infobox` on the same kind of pty;
+#   - start-up to the title, against `dialog --infobox` on the same kind of pty,
+#     also where DISPLAY names no server;
 #   - a typed key in the terminal (time to its echo, processor time), against
 #     `cat` in raw mode on a pty, and the bytes of the editing keys;
 #   - the bytes written per character printed over a long session of each
@@ -28,6 +29,9 @@ plowcost=${PLOWCOST:-build/plowcost/plowcost}
 
 python3 bench/startup_time.py "$obilniny"
 python3 bench/startup_time.py "$plowcost" "S T A N O V E N I E"
+# A DISPLAY that names no server: the window is tried, refused, and the
+# program starts in the terminal.
+STALE_DISPLAY=:947 python3 bench/startup_time.py "$obilniny"
 build/bench/key_echo "$obilniny"
 # In the 16 standard colours, then in 24-bit colour.
 for colorterm in "" truecolor; do
