@@ -209,6 +209,7 @@ struct WindowPresentation::State {
   // the window changed its size.
   SDL_Surface* surface = nullptr;
   BeepSound beep;
+  bool sdl_loaded = false;
   bool restored = false;
 
   // The canvas as shown, and each colour in the buffer's pixel format.
@@ -302,6 +303,7 @@ bool WindowPresentation::State::open(std::string& why_not) {
     why_not = "the SDL 2 library (libSDL2-2.0.so.0) cannot be loaded";
     return false;
   }
+  sdl_loaded = true;
   // Signals keep their usual effect, and the screen saver may run while the
   // program waits for a key.
   sdl::api().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -353,8 +355,9 @@ void WindowPresentation::State::close() {
   window = nullptr;
   surface = nullptr;
   // SDL shut down whole: its display connection, its event thread and the
-  // D-Bus connections its video start-up opened.
-  sdl::api().Quit();
+  // D-Bus connections its video start-up opened. Where it was never loaded
+  // (no desktop named, or no SDL on the machine) there is nothing to shut.
+  if (sdl_loaded) sdl::api().Quit();
 }
 
 bool WindowPresentation::State::take_surface() {

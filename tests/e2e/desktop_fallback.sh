@@ -3,7 +3,7 @@
 # over in tmux, a broken X forwarding, a Wayland socket gone) or asks SDL for
 # a driver that shows nobody a window, the program runs in the terminal at
 # once and says why in one line on standard error; with nothing named it
-# says nothing; SDL_VIDEODRIVER=x11 on a desktop that is there opens the
+# says nothing and never loads SDL; SDL_VIDEODRIVER=x11 on a desktop that is there opens the
 # window; --window where no window opens is refused with status 2.
 #
 #   desktop_fallback.sh OBILNINY
@@ -63,6 +63,12 @@ for row in "${cases[@]}"; do
       wait_for "$title" 3
       [ "$(pane_flag alternate_on)" = 1 ] || fail "$name: not on the terminal's alternate screen"
       [ -z "$(windows)" ] || fail "$name: a window opened"
+      if [ -z "$note" ]; then
+        # The program is the pane's shell's child (env runs it in its place).
+        pid=$(pgrep -P "$(pane_flag pane_pid)" | head -n 1)
+        [ -n "$pid" ] || fail "$name: no program process"
+        if grep -q libSDL2 "/proc/$pid/maps"; then fail "$name: SDL was loaded"; fi
+      fi
       tmx send-keys -t e2e C-c
       wait_for "Hit any key to return to system"
       sleep 0.6
