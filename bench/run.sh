@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds the programs and the benchmarks and prints each figure against its
 # reference, measured side by side in one run:
-#   - start-up to the title, against `dialog --infobox` on the same kind of pty;
+#   - start-up to the title, against `dialog --infobox` on the same kind of pty,
+#     also where DISPLAY names no server;
 #   - a typed key in the terminal (time to its echo, processor time), against
 #     `cat` in raw mode on a pty, and the bytes of the editing keys;
 #   - the bytes written per character printed over a long session of each
 #     program (walk-through, tables, graphs), and the peak resident memory;
 #   - a typed key in the window, against xterm running cat under the same
-#     virtual X server, and the window waiting at an answer;
+#     virtual X server, and the window waiting at an answer, at the window's
+#     size and in a window smaller than the canvas;
 #   - on x86, what the software extended type costs per table against the
 #     machine's long double;
 #   - where they are built, the web pages' time to the title, key to frame
@@ -27,6 +29,9 @@ plowcost=${PLOWCOST:-build/plowcost/plowcost}
 
 python3 bench/startup_time.py "$obilniny"
 python3 bench/startup_time.py "$plowcost" "S T A N O V E N I E"
+# A DISPLAY that names no server: the window is tried, refused, and the
+# program starts in the terminal.
+STALE_DISPLAY=:947 python3 bench/startup_time.py "$obilniny"
 build/bench/key_echo "$obilniny"
 # In the 16 standard colours, then in 24-bit colour.
 for colorterm in "" truecolor; do
@@ -39,7 +44,11 @@ for colorterm in "" truecolor; do
            END { printf "both sessions: %d characters printed, %d bytes written: %.3f bytes per character\n",
                         printed, written, written / printed }'
 done
-if [ -x build/bench/window_echo ]; then build/bench/window_echo "$obilniny"; fi
+# At the window's size, then smaller than the canvas, where it averages.
+if [ -x build/bench/window_echo ]; then
+  build/bench/window_echo "$obilniny"
+  build/bench/window_echo "$obilniny" 200 430x310
+fi
 if [ -x build/bench/extended_speed ]; then build/bench/extended_speed; fi
 # The web pages, where they are built (cmake --preset web && cmake --build
 # --preset web) and tests/web has its packages (npm ci).

@@ -6,6 +6,10 @@ Starts the real binary on a fresh 80 x 25 pseudo-terminal, reads what it
 writes until the title text has arrived, and ends it with SIGTERM; then the
 same for dialog, the two in turn over several runs. Prints the medians, the
 worst, and the ratio of the medians.
+
+With STALE_DISPLAY set (for example to ":947", where no X server is), the
+program gets DISPLAY set to it: what a start costs where a desktop is named
+but does not answer, and the program finds out and runs in its terminal.
 """
 import os
 import pty
@@ -19,11 +23,13 @@ import time
 import select
 
 
-def one_run(argv: list, marker: bytes) -> float:
+def one_run(argv: list, marker: bytes, display: str = "") -> float:
     pid, fd = pty.fork()
     if pid == 0:
         # Without a display the program runs in its terminal, the pty here.
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        if display:
+            env["DISPLAY"] = display
         env.setdefault("TERM", "xterm-256color")
         os.execvpe(argv[0], argv, env)
     fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
@@ -54,12 +60,14 @@ def main() -> None:
     reference = ["dialog", "--infobox", marker.decode(), "3", "40"]
     times = []
     dialog_times = []
+    stale = os.environ.get("STALE_DISPLAY", "")
     for _ in range(runs):
-        times.append(one_run([binary], marker))
+        times.append(one_run([binary], marker, stale))
         dialog_times.append(one_run(reference, marker))
     median = statistics.median(times)
     dialog_median = statistics.median(dialog_times)
-    print(f"{os.path.basename(binary)}: start to title: median {median * 1000:.2f} ms, "
+    where = f" with DISPLAY={stale} (no server)" if stale else ""
+    print(f"{os.path.basename(binary)}{where}: start to title: median {median * 1000:.2f} ms, "
           f"worst {max(times) * 1000:.2f} ms; dialog --infobox: median {dialog_median * 1000:.2f} ms, "
           f"worst {max(dialog_times) * 1000:.2f} ms; {median / dialog_median:.2f} times dialog's "
           f"over {runs} runs each")

@@ -13,7 +13,11 @@
 // processor time, how often it woke up and the area of the window its
 // cursor blinks touched, against the area of the cursor's cell.
 //
-//   window_echo PROGRAM [KEYS]
+// With SIZE (WIDTHxHEIGHT) the program's window is given that size first: a
+// window smaller than the canvas averages each of its pixels over several of
+// the canvas's.
+//
+//   window_echo PROGRAM [KEYS [SIZE]]
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -117,7 +121,7 @@ Process process_of(pid_t pid) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s PROGRAM [KEYS]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s PROGRAM [KEYS [WIDTHxHEIGHT]]\n", argv[0]);
     return 2;
   }
   const int keys = argc > 2 ? std::atoi(argv[2]) : 200;
@@ -151,6 +155,12 @@ int main(int argc, char** argv) {
   if (program_window == 0 || xterm_window == 0) {
     std::fprintf(stderr, "the windows did not appear\n");
     return 1;
+  }
+  unsigned width = 0;
+  unsigned height = 0;
+  if (argc > 3 && std::sscanf(argv[3], "%ux%u", &width, &height) == 2) {
+    XResizeWindow(display, program_window, width, height);
+    XSync(display, False);
   }
   ::usleep(500'000);
   watch(display, program_window);
@@ -190,9 +200,12 @@ int main(int argc, char** argv) {
   }
   const double program_median = median(program_times);
   const double xterm_median = median(xterm_times);
-  std::printf("key to frame, median of %zu keys: %s %.1f us, xterm %.1f us: %.2f times xterm\n",
-              program_times.size(), program_name.c_str(), program_median * 1e6, xterm_median * 1e6,
-              program_median / xterm_median);
+  XWindowAttributes shown;
+  XGetWindowAttributes(display, program_window, &shown);
+  std::printf(
+      "key to frame, median of %zu keys: %s (%dx%d) %.1f us, xterm %.1f us: %.2f times xterm\n",
+      program_times.size(), program_name.c_str(), shown.width, shown.height, program_median * 1e6,
+      xterm_median * 1e6, program_median / xterm_median);
 
   // Waiting at the answer: only the cursor blinks.
   XSetInputFocus(display, program_window, RevertToParent, CurrentTime);

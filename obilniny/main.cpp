@@ -20,7 +20,8 @@ and the program runs in the terminal otherwise.
 
 Keys: every answer is one line ended with Enter; Ctrl+T shows or hides a key
 guide on the bottom row; Ctrl+C ends the run (in the terminal, the text of the
-last screen stays).
+last screen stays). In a window, F11 or Alt+Enter switches full screen, and
+the last screen stays until a key is pressed.
 
 Exit status: 0 when the program ends, 1 when a fault or Ctrl+C ends the run,
 there is neither a terminal nor a desktop, or the last screen cannot be
@@ -31,5 +32,7 @@ goes away; a signal ends the program as that signal, the terminal restored.
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  return term::start_program(argc, argv, {.usage = usage}, obilniny::run_planner);
+  return term::start_program(argc, argv,
+                             {.usage = usage, .title = "obilniny - zostavovanie strojovych liniek"},
+                             obilniny::run_planner);
 }

@@ -26,7 +26,8 @@ printout as one job when the run ends.
 
 Keys: every answer is one line ended with Enter; Ctrl+T shows or hides a key
 guide on the bottom row; Ctrl+C ends the run (in the terminal, the text of the
-last screen stays).
+last screen stays). In a window, F11 or Alt+Enter switches full screen, and
+the last screen stays until a key is pressed.
 
 Exit status: 0 when the program ends, 1 when a fault (a printer fault too) or
 Ctrl+C ends the run, there is neither a terminal nor a desktop, or the last
@@ -39,6 +40,8 @@ terminal restored.
 
 int main(int argc, char* argv[]) {
   return term::start_program(argc, argv,
-                             {.usage = usage, .printer_destination = term::printer_destination},
+                             {.usage = usage,
+                              .title = "plowcost - porovnanie nakladov na orbu",
+                              .printer_destination = term::printer_destination},
                              plowcost::run_comparison);
 }

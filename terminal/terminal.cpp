@@ -142,6 +142,7 @@ int run(Presentation& display, const std::function<void()>& program, const RunSe
     close_printer();
     present_screen(record());
     if (settings.last_screen) settings.last_screen(record().screen);
+    display.hold_last_screen();
     return 0;
   } catch (const DisplayClosed& closed) {
     // Nobody is left to read a report: a printer that fails now only makes

@@ -1,9 +1,13 @@
 // The window presentation on a virtual X server of the test's own: after
 // every present the window, read back from the server, shows the picture of
-// the model exactly (the cursor mark's cell left out, as it blinks). The
-// steps change a cell here and there, as typing does, so that a part of the
-// window not drawn again, or drawn from stale pixels, shows at once.
+// the model exactly (the cursor mark's cell left out, as it blinks), at the
+// size it opens at and at sizes smaller than the canvas, where each picture
+// pixel averages several canvas pixels, some of them outside the cells that
+// changed. The steps change a cell here and there, as typing does, so that
+// a part of the window not drawn again, or drawn from stale pixels, shows
+// at once.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <functional>
@@ -15,11 +19,14 @@
 #include "canvas_pixels.h"
 #include "display/window.h"
 #include "print_rules.h"
+#include "support/test_names.h"
 #include "support/window_picture.h"
 #include "support/x_display.h"
 
 namespace term {
 namespace {
+
+using test_names::PrintTo;
 
 void print_line(ScreenModel& model, const std::string& text, int color) {
   model.set_color(color);
@@ -27,19 +34,56 @@ void print_line(ScreenModel& model, const std::string& text, int color) {
   model.line_end();
 }
 
-TEST(WindowPresentation, EveryPresentLeavesTheWholeWindowShowingTheModel) {
-  const x_display::VirtualDisplay server;
-  ASSERT_FALSE(server.name().empty()) << "Xvfb did not start";
-  ::setenv("DISPLAY", server.name().c_str(), 1);
+// How the window shows the model now: the picture's pixels that differ.
+long differing(const x_display::Connection& display, unsigned long id, const ScreenModel& model,
+               std::string& where) {
+  const window_picture::Image shot = display.picture_of(id);
+  if (shot.width == 0) {
+    where = "the window cannot be read";
+    return -1;
+  }
+  const window_picture::Rect picture = window_picture::picture_in(shot.width, shot.height);
+  const window_picture::ScreenshotMatch match =
+      window_picture::averages(picture)
+          ? window_picture::compare_scaled(shot, model, picture)
+          : window_picture::compare(shot, canvas_pixels(model), model.cursor_mark(), picture, 0, 0);
+  const long lit = window_picture::lit_outside(shot, picture);
+  where = "window " + std::to_string(shot.width) + "x" + std::to_string(shot.height) +
+          ", the first wrong pixel at " + std::to_string(match.first_x) + "," +
+          std::to_string(match.first_y) + ", " + std::to_string(lit) + " lit outside";
+  return match.differing + lit;
+}
+
+struct SizeCase {
+  const char* name;
+  int width = 0;  // 0: as the window opens
+  int height = 0;
+};
+
+// One server for all sizes: the window's video stays connected to its
+// server after the window closes, for as long as the process lives.
+class WindowPresentationTest : public testing::TestWithParam<SizeCase> {
+ protected:
+  static const x_display::VirtualDisplay& server() {
+    static const x_display::VirtualDisplay the_server;
+    return the_server;
+  }
+};
+
+TEST_P(WindowPresentationTest, EveryPresentLeavesTheWholeWindowShowingTheModel) {
+  const SizeCase& size = GetParam();
+  ASSERT_FALSE(server().name().empty()) << "Xvfb did not start";
+  ::setenv("DISPLAY", server().name().c_str(), 1);
   const std::unique_ptr<WindowPresentation> window = WindowPresentation::open("present_test");
   ASSERT_NE(window, nullptr);
-  const x_display::Connection display(server.name());
+  const x_display::Connection display(server().name());
   ASSERT_TRUE(display.open());
   const unsigned long id = display.window_named("present_test");
   ASSERT_NE(id, 0u);
 
   ScreenModel model;
   model.reset();
+  if (size.width > 0) display.resize(id, size.width, size.height);
   const std::vector<std::pair<std::string, std::function<void()>>> steps = {
       {"a screenful and more",
        [&] {
@@ -91,21 +135,36 @@ TEST(WindowPresentation, EveryPresentLeavesTheWholeWindowShowingTheModel) {
       {"the mark hidden", [&] { model.cursor_mark().visible = false; }},
       {"cleared", [&] { model.clear(); }},
   };
+  bool first = true;
   for (const auto& [name, step] : steps) {
     step();
     window->present(model);
     model.forget_changes();
-    const window_picture::Image shot = display.picture_of(id);
-    ASSERT_GT(shot.width, 0) << name;
-    const window_picture::Rect picture = window_picture::picture_in(shot.width, shot.height);
-    const window_picture::ScreenshotMatch match =
-        window_picture::compare(shot, canvas_pixels(model), model.cursor_mark(), picture, 0, 0);
-    EXPECT_EQ(match.differing, 0) << name << ": the first wrong canvas pixel is at "
-                                  << match.first_x << "," << match.first_y;
-    EXPECT_EQ(window_picture::lit_outside(shot, picture), 0) << name;
+    std::string where;
+    long wrong = differing(display, id, model, where);
+    // The new size reaches the window as an event, which may come after
+    // the first present: the window then draws all again at the next.
+    for (int wait = 0; first && wrong != 0 && wait < 100; ++wait) {
+      ::usleep(20'000);
+      window->present(model);
+      wrong = differing(display, id, model, where);
+    }
+    if (first && size.width > 0) {
+      const window_picture::Image shot = display.picture_of(id);
+      ASSERT_EQ(shot.width, size.width) << "the window did not take its new size";
+      ASSERT_EQ(shot.height, size.height) << "the window did not take its new size";
+    }
+    first = false;
+    EXPECT_EQ(wrong, 0) << name << ": " << where;
   }
   window->restore();
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowPresentationTest,
+                         testing::Values(SizeCase{"AsOpened"},
+                                         SizeCase{"SmallerThanTheCanvasLetterboxed", 430, 310},
+                                         SizeCase{"NarrowerThanTheCanvasTallerThanIt", 500, 400}),
+                         test_names::by_name);
 
 }  // namespace
 }  // namespace term

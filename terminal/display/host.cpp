@@ -102,7 +102,7 @@ int start_program(int argc, char* argv[], const ProgramInfo& info,
       std::cout << name << " (agromach) " << AGROMACH_VERSION << "\n";
       break;
     default:
-      return run_on_host(program, settings, line.presentation);
+      return run_on_host(program, settings, line.presentation, info.title);
   }
   // An answer that did not reach standard output is a failure.
   if (!(std::cout << std::flush)) {
@@ -113,23 +113,31 @@ int start_program(int argc, char* argv[], const ProgramInfo& info,
 }
 
 int run_on_host(const std::function<void()>& program, const RunSettings& given,
-                PresentationChoice choice) {
+                PresentationChoice choice, const std::string& title) {
   RunSettings settings = given;
   if (!settings.printer_device) settings.printer_device = line_printer();
+  const char* const name = program_invocation_short_name;
   if (choice != PresentationChoice::terminal) {
 #if AGROMACH_WINDOW
-    if (const auto window = WindowPresentation::open(program_invocation_short_name)) {
+    std::string why_not;
+    if (const auto window = WindowPresentation::open(title.empty() ? name : title, &why_not)) {
       return run_keeping_last_screen(*window, program, settings);
     }
-    constexpr const char* no_window =
-        "no window could be opened: DISPLAY and WAYLAND_DISPLAY name no desktop that takes one";
+    const std::string no_window =
+        "no window could be opened: " +
+        (why_not.empty() ? "DISPLAY and WAYLAND_DISPLAY name no desktop that takes one" : why_not);
 #else
-    constexpr const char* no_window = "this build has no window presentation";
+    const std::string why_not;
+    const std::string no_window = "this build has no window presentation";
 #endif
     if (choice == PresentationChoice::window) {
-      std::cerr << program_invocation_short_name << ": --window: " << no_window << "\n";
+      std::cerr << name << ": --window: " << no_window << "\n";
       return usage_status;
     }
+    // A desktop that is named but not there (a DISPLAY left over in tmux, a
+    // broken forwarding of X) is said once, before the terminal takes the
+    // screen, so that the user knows why no window came.
+    if (!why_not.empty()) std::cerr << name << ": " << why_not << "; running in the terminal\n";
   }
   if (terminal_is_dumb()) {
     std::cerr << "This program needs a terminal that can show a whole screen or a desktop window "

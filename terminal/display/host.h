@@ -24,6 +24,9 @@ namespace term {
 struct ProgramInfo {
   // The text of --help, printed as it is.
   const char* usage = "";
+  // The window's title: the program's name and what it is. Empty: the name
+  // the program was started by.
+  const char* title = "";
   // For a program that prints: the device maker of --printer DEST, or why
   // DEST names none (display/printer_destination.h). Null: no --printer.
   std::variant<PrinterDeviceMaker, std::string> (*printer_destination)(const std::string&) =
@@ -44,14 +47,18 @@ int start_program(int argc, char* argv[], const ProgramInfo& info,
 // controlling terminal that can show a screen (TERM=dumb cannot) it says so
 // on standard error and returns 1 without running the program; `choice`
 // terminal never tries a window, and window returns 2 with a message where
-// none opens.
+// none opens. A desktop that the environment names but where no window
+// opens is said in one line on standard error before the run goes to the
+// terminal. `title` is the window's (empty: the program's name).
 //
-// The exit status: 0 after end_program and when the window is closed; 1
-// after a fault report or Ctrl+C, and when the last screen cannot be written
-// to the standard output; 129 when the terminal goes away under the run. A
-// signal that ends the process ends it after the terminal is restored, as
-// that signal (a shell shows 128 plus its number).
+// The exit status: 0 after end_program (in the window, once a key was
+// pressed on the last screen) and when the window is closed; 1 after a
+// fault report or Ctrl+C, and when the last screen cannot be written to the
+// standard output; 129 when the terminal goes away under the run. A signal
+// that ends the process ends it after the terminal is restored, as that
+// signal (a shell shows 128 plus its number).
 int run_on_host(const std::function<void()>& program, const RunSettings& settings = {},
-                PresentationChoice choice = PresentationChoice::automatic);
+                PresentationChoice choice = PresentationChoice::automatic,
+                const std::string& title = {});
 
 }  // namespace term

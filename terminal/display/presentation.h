@@ -32,6 +32,13 @@ class Presentation {
   // key typed so far is thrown away.
   virtual void settle_and_discard_keys() = 0;
 
+  // After a normal end, once the last screen is presented and the printer
+  // closed: a presentation whose restore takes the last screen away (a
+  // window closes) keeps it until the user has seen it, a key or the window
+  // closed (DisplayClosed). The others leave the last screen where it stays
+  // anyway, and do nothing here.
+  virtual void hold_last_screen() {}
+
   // Puts the display back as it was found. Safe to call more than once.
   virtual void restore() = 0;
 };

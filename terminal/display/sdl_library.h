@@ -17,8 +17,10 @@ namespace term::sdl {
   X(FillRect)                     \
   X(GetCurrentVideoDriver)        \
   X(GetDisplayUsableBounds)       \
+  X(GetError)                     \
   X(GetQueuedAudioSize)           \
   X(GetTicks64)                   \
+  X(GetWindowFlags)               \
   X(GetWindowSurface)             \
   X(InitSubSystem)                \
   X(LockSurface)                  \
@@ -30,7 +32,10 @@ namespace term::sdl {
   X(Quit)                         \
   X(QuitSubSystem)                \
   X(SetHint)                      \
+  X(SetHintWithPriority)          \
+  X(SetWindowFullscreen)          \
   X(SetWindowMinimumSize)         \
+  X(SetWindowTitle)               \
   X(StartTextInput)               \
   X(UnlockSurface)                \
   X(UpdateWindowSurfaceRects)     \

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <deque>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "display/sdl_library.h"
 #include "fault.h"
 #include "palette.h"
+#include "picture_scale.h"
 #include "screen_model.h"
 
 namespace term {
@@ -28,10 +30,46 @@ constexpr int canvas_height = ScreenModel::canvas_height;
 // The canvas fills a 4:3 picture, so 640 x 480 shows it at its own size.
 constexpr int picture_width = 640;
 constexpr int picture_height = 480;
+// Half the canvas's width: below it, averaged glyphs no longer read.
+constexpr int minimum_width = 320;
+constexpr int minimum_height = 240;
 
 constexpr Uint64 blink_half_period_ms = 267;
 constexpr Uint64 settle_ms = 300;
 constexpr int closed_status = 0;
+constexpr const char* held_title_end = " - koniec, stlac klaves";
+
+// The video drivers that show a person a window, each with the variable
+// that names its desktop.
+struct Desktop {
+  std::string_view driver;
+  const char* variable;
+  const char* server;
+};
+constexpr std::array<Desktop, 2> desktops = {{
+    {"x11", "DISPLAY", "X server"},
+    {"wayland", "WAYLAND_DISPLAY", "Wayland compositor"},
+}};
+
+bool named(const char* value) {
+  return value != nullptr && *value != '\0';
+}
+
+// The desktops to try, in order: those that SDL_VIDEODRIVER names (a list
+// separated by commas), or all; a driver of another kind is no desktop.
+std::vector<Desktop> wanted_desktops(std::string_view asked) {
+  if (asked.empty()) return {desktops.begin(), desktops.end()};
+  std::vector<Desktop> wanted;
+  while (!asked.empty()) {
+    const std::size_t comma = asked.find(',');
+    const std::string_view name = asked.substr(0, comma);
+    for (const Desktop& desktop : desktops) {
+      if (desktop.driver == name) wanted.push_back(desktop);
+    }
+    asked = comma == std::string_view::npos ? std::string_view{} : asked.substr(comma + 1);
+  }
+  return wanted;
+}
 
 // Xlib ends the process when an X error arrives that no handler takes. When
 // the window closes, SDL closes its display connections, and an error the
@@ -75,6 +113,14 @@ SDL_Rect picture_rect(int w, int h) {
     pw = h * 4 / 3;
   }
   return SDL_Rect{(w - pw) / 2, (h - ph) / 2, pw, ph};
+}
+
+// F11 and Alt+Enter, as in other programs that fill the screen.
+bool switches_full_screen(const SDL_Keysym& keysym) {
+  if (keysym.sym == SDLK_F11) return true;
+  const bool enter =
+      keysym.sym == SDLK_RETURN || keysym.sym == SDLK_RETURN2 || keysym.sym == SDLK_KP_ENTER;
+  return enter && (keysym.mod & KMOD_ALT) != 0;
 }
 
 // The editor key of a key press; nothing for a key that produces nothing
@@ -158,17 +204,22 @@ std::optional<Key> key_for(const SDL_Keysym& keysym) {
 
 struct WindowPresentation::State {
   SDL_Window* window = nullptr;
+  std::string title;
   // The window's own pixel buffer, drawn into directly; fetched again after
   // the window changed its size.
   SDL_Surface* surface = nullptr;
   BeepSound beep;
+  bool sdl_loaded = false;
   bool restored = false;
 
   // The canvas as shown, and each colour in the buffer's pixel format.
   std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(canvas_pixel_count);
   std::array<Uint32, 16> mapped{};
+  // The 4:3 picture in the window, and how the canvas is scaled to it.
+  SDL_Rect picture{};
+  PictureScale scale{canvas_width, canvas_height};
   // Where each canvas pixel column and row begins in the window (one more
-  // for the end), in the 4:3 picture.
+  // for the end), for the nearest neighbour.
   std::array<int, canvas_width + 1> x_at{};
   std::array<int, canvas_height + 1> y_at{};
 
@@ -185,14 +236,26 @@ struct WindowPresentation::State {
 
   ~State() { close(); }
 
-  bool open(const std::string& title);
+  bool open(std::string& why_not);
+  bool start_video(std::string& why_not);
   void close();
   bool take_surface();
   void draw_frame();
   void draw_cells(const CellArea& area);
   void draw_cursor_cell();
-  void paint(int x0, int y0, int x1, int y1);
+  struct MarkArea {
+    int left = -1;
+    int right = -1;
+    int top = -1;
+    int bottom = -1;
+    bool covers(int x, int y) const { return y >= top && y < bottom && x >= left && x < right; }
+  };
+  MarkArea mark_area() const;
+  SDL_Rect paint(int x0, int y0, int x1, int y1);
+  template <typename ColorAt>
+  SDL_Rect average(int x0, int y0, int x1, int y1, const ColorAt& color_at);
   SDL_Rect window_rect(int x0, int y0, int x1, int y1) const;
+  void switch_full_screen();
   // Drawn parts wait in `shown` to go to the display together.
   void show(const SDL_Rect& rect) { shown.push_back(rect); }
   void send_shown();
@@ -201,14 +264,52 @@ struct WindowPresentation::State {
   void take_text(const char* text);
 };
 
-bool WindowPresentation::State::open(const std::string& title) {
-  if (sdl::load() == nullptr) return false;
+// SDL's video on the first desktop of those wanted that answers. SDL alone
+// would fall back to its offscreen driver where none answers, and the
+// program would run in a window that nobody sees.
+bool WindowPresentation::State::start_video(std::string& why_not) {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const std::vector<Desktop> wanted = wanted_desktops(named(asked) ? asked : "");
+  if (wanted.empty()) {
+    why_not = std::string("SDL_VIDEODRIVER=") + asked +
+              " names no driver that shows a window (x11, wayland)";
+    return false;
+  }
+  std::string tried;
+  for (const Desktop& desktop : wanted) {
+    const char* name = std::getenv(desktop.variable);
+    if (!named(name)) continue;
+    const std::string driver(desktop.driver);
+    sdl::api().SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+    if (sdl::api().InitSubSystem(SDL_INIT_VIDEO) == 0) {
+      const char* current = sdl::api().GetCurrentVideoDriver();
+      if (current != nullptr && driver == current) return true;
+      sdl::api().QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (!tried.empty()) tried += "; ";
+    tried += std::string(desktop.variable) + "=" + name + ": no " + desktop.server + " answers";
+  }
+  if (tried.empty()) {
+    // SDL_VIDEODRIVER asks for a desktop that its variable does not name.
+    tried = std::string("SDL_VIDEODRIVER=") + asked + ", and " + wanted.front().variable +
+            " is not set";
+  }
+  why_not = tried;
+  return false;
+}
+
+bool WindowPresentation::State::open(std::string& why_not) {
+  if (sdl::load() == nullptr) {
+    why_not = "the SDL 2 library (libSDL2-2.0.so.0) cannot be loaded";
+    return false;
+  }
+  sdl_loaded = true;
   // Signals keep their usual effect, and the screen saver may run while the
   // program waits for a key.
   sdl::api().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   sdl::api().SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   x_errors::take_over();
-  if (sdl::api().InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (!start_video(why_not)) return false;
   // The canvas is small and changes a cell at a time, so it is scaled on the
   // processor straight into the window's pixel buffer, and only the part
   // that changed is sent to the display: under X that buffer is the
@@ -222,18 +323,24 @@ bool WindowPresentation::State::open(const std::string& title) {
 
   // The picture at a whole multiple of 640 x 480 that leaves room on the
   // desktop.
-  int scale = 1;
+  int factor = 1;
   SDL_Rect usable{};
   if (sdl::api().GetDisplayUsableBounds(0, &usable) == 0) {
-    scale = std::max(
+    factor = std::max(
         1, std::min(usable.w * 9 / 10 / picture_width, usable.h * 9 / 10 / picture_height));
   }
   window = sdl::api().CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                   picture_width * scale, picture_height * scale,
+                                   picture_width * factor, picture_height * factor,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (window == nullptr) return false;
-  sdl::api().SetWindowMinimumSize(window, picture_width / 4, picture_height / 4);
-  if (!take_surface()) return false;
+  if (window == nullptr) {
+    why_not = std::string("the window could not be opened: ") + sdl::api().GetError();
+    return false;
+  }
+  sdl::api().SetWindowMinimumSize(window, minimum_width, minimum_height);
+  if (!take_surface()) {
+    why_not = std::string("the window has no pixel buffer: ") + sdl::api().GetError();
+    return false;
+  }
   sdl::api().StartTextInput();
   draw_frame();
   return true;
@@ -248,8 +355,9 @@ void WindowPresentation::State::close() {
   window = nullptr;
   surface = nullptr;
   // SDL shut down whole: its display connection, its event thread and the
-  // D-Bus connections its video start-up opened.
-  sdl::api().Quit();
+  // D-Bus connections its video start-up opened. Where it was never loaded
+  // (no desktop named, or no SDL on the machine) there is nothing to shut.
+  if (sdl_loaded) sdl::api().Quit();
 }
 
 bool WindowPresentation::State::take_surface() {
@@ -259,7 +367,9 @@ bool WindowPresentation::State::take_surface() {
     const Rgb rgb = ega_rgb(static_cast<std::uint8_t>(c));
     mapped[c] = sdl::api().MapRGB(surface->format, rgb.r, rgb.g, rgb.b);
   }
-  const SDL_Rect picture = picture_rect(surface->w, surface->h);
+  const SDL_Rect now = picture_rect(surface->w, surface->h);
+  if (now.w != picture.w || now.h != picture.h) scale = PictureScale(now.w, now.h);
+  picture = now;
   for (int x = 0; x <= canvas_width; ++x) {
     x_at[static_cast<std::size_t>(x)] = picture.x + x * picture.w / canvas_width;
   }
@@ -276,39 +386,92 @@ SDL_Rect WindowPresentation::State::window_rect(int x0, int y0, int x1, int y1) 
                   y_at[static_cast<std::size_t>(y1)] - top};
 }
 
-// Scales the canvas pixels x0..x1-1, y0..y1-1 into the buffer by the nearest
-// neighbour, with the cursor mark over its cell while it is on.
-void WindowPresentation::State::paint(int x0, int y0, int x1, int y1) {
-  int mark_left = -1;
-  int mark_right = -1;
-  int mark_top = -1;
-  int mark_bottom = -1;
-  if (mark.visible && blink_on) {
-    const int col = std::clamp(mark.col, 1, ScreenModel::width);
-    const int row = std::clamp(mark.row, 1, ScreenModel::rows);
-    mark_left = (col - 1) * ScreenModel::cell_width;
-    mark_right = mark_left + ScreenModel::cell_width;
-    mark_bottom = row * ScreenModel::cell_height;
-    mark_top = mark_bottom - (mark.insert ? ScreenModel::cell_height / 2 : 2);
-  }
-  const auto color_at = [&](int x, int y) {
-    const bool under_mark = y >= mark_top && y < mark_bottom && x >= mark_left && x < mark_right;
-    return mapped[under_mark ? mark_color
-                             : pixels[static_cast<std::size_t>(y * canvas_width + x)] & 0x0F];
+// The picture pixels that show any of the canvas pixels x0..x1-1, y0..y1-1,
+// each averaged over all the canvas pixels it covers, also those outside
+// that area.
+template <typename ColorAt>
+SDL_Rect WindowPresentation::State::average(int x0, int y0, int x1, int y1,
+                                            const ColorAt& color_at) {
+  const int left = scale.columns().begin(x0);
+  const int right = scale.columns().end(x1 - 1);
+  const int top = scale.rows().begin(y0);
+  const int bottom = scale.rows().end(y1 - 1);
+  const SDL_Rect drawn{picture.x + left, picture.y + top, right - left, bottom - top};
+  // Most of a picture is black or one colour: the value of the last colour
+  // is kept.
+  Rgb last{};
+  Uint32 last_value = mapped[0];
+  const auto value_of = [&](const Rgb& rgb) {
+    if (!(rgb == last)) {
+      last = rgb;
+      last_value = sdl::api().MapRGB(surface->format, rgb.r, rgb.g, rgb.b);
+    }
+    return last_value;
   };
+  if (surface->format->BytesPerPixel != 4) {
+    // A buffer of another pixel size, rare on today's desktops: slower, and
+    // in any format.
+    for (int py = top; py < bottom; ++py) {
+      for (int px = left; px < right; ++px) {
+        const SDL_Rect r{picture.x + px, picture.y + py, 1, 1};
+        sdl::api().FillRect(surface, &r, value_of(scale.pixel(px, py, color_at)));
+      }
+    }
+    return drawn;
+  }
+  const bool must_lock = SDL_MUSTLOCK(surface);
+  if (must_lock && sdl::api().LockSurface(surface) != 0) return drawn;
+  auto* const base = static_cast<std::uint8_t*>(surface->pixels);
+  for (int py = top; py < bottom; ++py) {
+    auto* const line = reinterpret_cast<Uint32*>(
+        base + static_cast<std::ptrdiff_t>(picture.y + py) * surface->pitch);
+    for (int px = left; px < right; ++px) {
+      line[picture.x + px] = value_of(scale.pixel(px, py, color_at));
+    }
+  }
+  if (must_lock) sdl::api().UnlockSurface(surface);
+  return drawn;
+}
+
+// The canvas pixels the cursor mark covers while it is on: the bottom two
+// pixel rows of its cell, or the lower half in insert mode.
+WindowPresentation::State::MarkArea WindowPresentation::State::mark_area() const {
+  MarkArea area;
+  if (!mark.visible || !blink_on) return area;
+  const int col = std::clamp(mark.col, 1, ScreenModel::width);
+  const int row = std::clamp(mark.row, 1, ScreenModel::rows);
+  area.left = (col - 1) * ScreenModel::cell_width;
+  area.right = area.left + ScreenModel::cell_width;
+  area.bottom = row * ScreenModel::cell_height;
+  area.top = area.bottom - (mark.insert ? ScreenModel::cell_height / 2 : 2);
+  return area;
+}
+
+// Scales the canvas pixels x0..x1-1, y0..y1-1 into the buffer, with the
+// cursor mark over its cell while it is on; returns the part of the window
+// drawn.
+SDL_Rect WindowPresentation::State::paint(int x0, int y0, int x1, int y1) {
+  const MarkArea area = mark_area();
+  const auto color_at = [&](int x, int y) {
+    return area.covers(x, y) ? mark_color
+                             : static_cast<std::uint8_t>(
+                                   pixels[static_cast<std::size_t>(y * canvas_width + x)] & 0x0F);
+  };
+  if (scale.averages()) return average(x0, y0, x1, y1, color_at);
+  const SDL_Rect drawn = window_rect(x0, y0, x1, y1);
   if (surface->format->BytesPerPixel != 4) {
     // A buffer of another pixel size, rare on today's desktops: slower, and
     // in any format.
     for (int y = y0; y < y1; ++y) {
       for (int x = x0; x < x1; ++x) {
         const SDL_Rect r = window_rect(x, y, x + 1, y + 1);
-        sdl::api().FillRect(surface, &r, color_at(x, y));
+        sdl::api().FillRect(surface, &r, mapped[color_at(x, y)]);
       }
     }
-    return;
+    return drawn;
   }
   const bool must_lock = SDL_MUSTLOCK(surface);
-  if (must_lock && sdl::api().LockSurface(surface) != 0) return;
+  if (must_lock && sdl::api().LockSurface(surface) != 0) return drawn;
   auto* const base = static_cast<std::uint8_t*>(surface->pixels);
   for (int y = y0; y < y1; ++y) {
     const int top = y_at[static_cast<std::size_t>(y)];
@@ -317,13 +480,14 @@ void WindowPresentation::State::paint(int x0, int y0, int x1, int y1) {
       auto* line =
           reinterpret_cast<Uint32*>(base + static_cast<std::ptrdiff_t>(wy) * surface->pitch);
       for (int x = x0; x < x1; ++x) {
-        const Uint32 value = color_at(x, y);
+        const Uint32 value = mapped[color_at(x, y)];
         const int right = x_at[static_cast<std::size_t>(x) + 1];
         for (int wx = x_at[static_cast<std::size_t>(x)]; wx < right; ++wx) line[wx] = value;
       }
     }
   }
   if (must_lock) sdl::api().UnlockSurface(surface);
+  return drawn;
 }
 
 void WindowPresentation::State::send_shown() {
@@ -351,8 +515,7 @@ void WindowPresentation::State::draw_cells(const CellArea& area) {
   const int y0 = (area.first_row - 1) * ScreenModel::cell_height;
   const int x1 = area.last_col * ScreenModel::cell_width;
   const int y1 = area.last_row * ScreenModel::cell_height;
-  paint(x0, y0, x1, y1);
-  show(window_rect(x0, y0, x1, y1));
+  show(paint(x0, y0, x1, y1));
 }
 
 void WindowPresentation::State::draw_cursor_cell() {
@@ -394,7 +557,12 @@ void WindowPresentation::State::handle(const SDL_Event& event) {
       }
       break;
     case SDL_KEYDOWN:
-      if (const auto key = key_for(event.key.keysym)) keys.push_back(*key);
+      if (switches_full_screen(event.key.keysym)) {
+        // Held down, the key repeats: it switches once.
+        if (event.key.repeat == 0) switch_full_screen();
+      } else if (const auto key = key_for(event.key.keysym)) {
+        keys.push_back(*key);
+      }
       break;
     case SDL_TEXTINPUT:
       take_text(event.text.text);
@@ -404,19 +572,31 @@ void WindowPresentation::State::handle(const SDL_Event& event) {
   }
 }
 
+void WindowPresentation::State::switch_full_screen() {
+  const bool full = (sdl::api().GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+  sdl::api().SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // The window's size changes: the buffer is made again at the new size.
+  needs_repaint = true;
+}
+
 void WindowPresentation::State::handle_pending() {
   SDL_Event event;
   while (sdl::api().PollEvent(&event) != 0) handle(event);
 }
 
-std::unique_ptr<WindowPresentation> WindowPresentation::open(const std::string& title) {
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  const auto named = [](const char* value) { return value != nullptr && *value != '\0'; };
-  if (!named(x11) && !named(wayland)) return nullptr;
+std::unique_ptr<WindowPresentation> WindowPresentation::open(const std::string& title,
+                                                             std::string* why_not) {
+  std::string why;
+  const bool desktop_named = std::any_of(desktops.begin(), desktops.end(), [](const Desktop& d) {
+    return named(std::getenv(d.variable));
+  });
   auto state = std::make_unique<State>();
-  if (!state->open(title)) return nullptr;
-  return std::unique_ptr<WindowPresentation>(new WindowPresentation(std::move(state)));
+  state->title = title;
+  if (desktop_named && state->open(why)) {
+    return std::unique_ptr<WindowPresentation>(new WindowPresentation(std::move(state)));
+  }
+  if (why_not != nullptr) *why_not = why;
+  return nullptr;
 }
 
 WindowPresentation::WindowPresentation(std::unique_ptr<State> state) : state_(std::move(state)) {}
@@ -525,6 +705,16 @@ void WindowPresentation::settle_and_discard_keys() {
   }
   s.handle_pending();
   s.keys.clear();
+}
+
+void WindowPresentation::hold_last_screen() {
+  State& s = *state_;
+  if (s.restored) return;
+  // A key typed ahead of the end does not take the last screen away; the
+  // title asks for a key once one is taken.
+  settle_and_discard_keys();
+  sdl::api().SetWindowTitle(s.window, (s.title + held_title_end).c_str());
+  read_key();
 }
 
 void WindowPresentation::restore() {

@@ -4,7 +4,7 @@
 # answers give on the scripted presentation, pixel for pixel at the 4:3
 # aspect: the complex table, then the unit-cost graph, and the graph again
 # letterboxed after the window is resized; closing the window ends the run at
-# once with status 0.
+# once with status 0. The window's title names the program and what it is.
 #
 #   obilniny_window.sh OBILNINY WINDOW_SCREENSHOT_CHECK
 set -euo pipefail
@@ -38,11 +38,13 @@ export DISPLAY=$xvfb_display
 program_pid=$!
 window=""
 for ((i = 0; i < 100; i++)); do
-  window=$(xdotool search --onlyvisible --name '^obilniny$' 2>/dev/null | head -n 1 || true)
+  window=$(xdotool search --onlyvisible --name '^obilniny' 2>/dev/null | head -n 1 || true)
   [ -n "$window" ] && break
   sleep 0.1
 done
 [ -n "$window" ] || fail "no window appeared"
+title=$(xdotool getwindowname "$window")
+[ "$title" = "obilniny - zostavovanie strojovych liniek" ] || fail "the window's title is '$title'"
 xdotool windowfocus --sync "$window"
 
 # shows NAME: until a screenshot of the window agrees with the model of the

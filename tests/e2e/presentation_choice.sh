@@ -20,7 +20,7 @@ trap stop EXIT
 
 start_xvfb "$work" 1024x768x24 || fail "Xvfb did not start"
 display=$xvfb_display
-windows() { DISPLAY=$display xdotool search --name '^obilniny$' 2>/dev/null || true; }
+windows() { DISPLAY=$display xdotool search --name '^obilniny' 2>/dev/null || true; }
 
 start_shell 90 30
 title="Z O S T A V O V A N I E"

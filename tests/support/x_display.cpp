@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string_view>
 
 namespace x_display {
 
@@ -66,7 +67,7 @@ unsigned long Connection::window_named(const std::string& name) const {
     for (unsigned i = 0; i < count && found == 0; ++i) {
       char* window_name = nullptr;
       if (XFetchName(x(display_), children[i], &window_name) != 0 && window_name != nullptr) {
-        if (name == window_name) found = children[i];
+        if (std::string_view(window_name).starts_with(name)) found = children[i];
         XFree(window_name);
       }
     }
@@ -75,6 +76,11 @@ unsigned long Connection::window_named(const std::string& name) const {
     ::usleep(25'000);
   }
   return 0;
+}
+
+void Connection::resize(unsigned long window, int width, int height) const {
+  XResizeWindow(x(display_), window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XSync(x(display_), False);
 }
 
 window_picture::Image Connection::picture_of(unsigned long window) const {

@@ -37,9 +37,13 @@ class Connection {
   Connection& operator=(const Connection&) = delete;
 
   bool open() const { return display_ != nullptr; }
-  // The top-level window of that name, waited for a few seconds; 0 when
-  // none appeared.
+  // The top-level window whose name begins with `name` (a program's own
+  // name begins its window's title), waited for a few seconds; 0 when none
+  // appeared.
   unsigned long window_named(const std::string& name) const;
+  // Gives the window another size, as a user's drag would; returns once
+  // the server has done it.
+  void resize(unsigned long window, int width, int height) const;
   // What the window shows now, every pixel; empty when it cannot be read.
   window_picture::Image picture_of(unsigned long window) const;
 
