@@ -10,8 +10,9 @@
 // line feeds, the cells between written again, a relative move): a typed
 // character costs one byte, a Backspace three. EGA colours are sent as
 // 24-bit colour when the terminal says it has them (COLORTERM "truecolor" or
-// "24bit"), as the 16 standard colours otherwise. Drawn pixels show as
-// braille characters in the blank cells.
+// "24bit"), as the 16 standard colours otherwise. Drawn pixels show in the
+// blank cells as braille characters, or as ASCII or line characters where
+// the locale or the terminal has no braille (display/pixel_cells.h).
 //
 // Whatever ends the run leaves the terminal as it was found: restore(), the
 // destructor, and handlers of every signal whose default action ends the
@@ -32,25 +33,18 @@
 #include <vector>
 
 #include "display/key_decoder.h"
+#include "display/pixel_cells.h"
 #include "display/presentation.h"
 #include "screen_model.h"
 
 namespace term {
 
-// What one character cell shows: a character (a Unicode code point) in a
-// colour. A blank is shown in colour 0 whatever colour wrote it, since only
-// its black background is seen.
-struct ShownCell {
-  char32_t glyph = U' ';
-  std::uint8_t color = 0;
-  friend bool operator==(const ShownCell&, const ShownCell&) = default;
-};
-
 // Decides what the cell at row, col shows: a character in its cell's colour
 // (one outside printable ASCII as "?"); a blank cell shows the pixels drawn in
-// it as a braille pattern of 2 x 4 dots in their most frequent colour, or
-// stays blank when nothing other than colour 0 is drawn there.
-ShownCell shown_cell(const ScreenModel& model, int row, int col);
+// it as `cells` has them (display/pixel_cells.h), or stays blank when nothing
+// other than colour 0 is drawn there.
+ShownCell shown_cell(const ScreenModel& model, int row, int col,
+                     PixelCells cells = PixelCells::braille);
 
 // The raw mode a terminal is put in, from its settings as found: bytes as
 // typed (Ctrl+C and Ctrl+Z as keys, CR not turned into LF), no echo, output
@@ -61,9 +55,11 @@ struct AnsiTerminalOptions {
   bool truecolor = false;
   // Off for a terminal that is not the process's own (tests on a pty).
   bool handle_signals = true;
+  PixelCells pixel_cells = PixelCells::braille;
 
-  // Truecolor as COLORTERM says; signals handled.
-  static AnsiTerminalOptions from_environment();
+  // Truecolor as COLORTERM says, the pixel cells the locale and the
+  // terminal `tty_fd` can show; signals handled.
+  static AnsiTerminalOptions from_environment(int tty_fd);
 };
 
 class AnsiTerminal final : public Presentation {
@@ -87,6 +83,8 @@ class AnsiTerminal final : public Presentation {
   void restore() override;
 
  private:
+  explicit AnsiTerminal(int tty_fd);
+
   static constexpr int width = ScreenModel::width;
   static constexpr int rows = ScreenModel::rows;
   static constexpr int cells = width * rows;
