@@ -45,6 +45,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "fault.h"
 #include "palette.h"
@@ -327,6 +328,7 @@ AnsiTerminalOptions AnsiTerminalOptions::from_environment(int tty_fd) {
   const std::string_view value = colorterm != nullptr ? colorterm : "";
   options.truecolor = value == "truecolor" || value == "24bit";
   options.pixel_cells = pixel_cells_of_terminal(tty_fd);
+  options.query_terminal = true;
   return options;
 }
 
@@ -384,6 +386,7 @@ void AnsiTerminal::start() {
 
   enter_screen();
   check_size();
+  if (options_.query_terminal) query_terminal();
   if (too_small_) {
     show_too_small();
   } else {
@@ -453,7 +456,11 @@ void AnsiTerminal::repaint() {
   at_col_ = 1;
   std::fill(shown_.begin(), shown_.end(), ShownCell{});
   to_compare_.fill(ChangedColumns{1, width});
-  send_changes();
+  if (image_shown_) {
+    send_whole_image();
+  } else {
+    send_changes();
+  }
   send_cursor();
 }
 
@@ -515,7 +522,7 @@ void AnsiTerminal::present(const ScreenModel& model) {
   const std::uint64_t scrolled = count >= last_scroll_count_ ? count - last_scroll_count_ : 0;
   last_scroll_count_ = count;
 
-  if (!too_small_) {
+  if (!too_small_ && !present_as_image(model)) {
     constexpr auto view_rows = static_cast<std::uint64_t>(ScreenModel::view_bottom);
     if (scrolled >= view_rows || clearing_is_cheaper(static_cast<int>(scrolled))) {
       repaint();
@@ -726,6 +733,7 @@ bool AnsiTerminal::flush() {
 }
 
 Key AnsiTerminal::read_key() {
+  for (const char c : std::exchange(early_keys_, {})) feed_typed(static_cast<unsigned char>(c));
   for (;;) {
     handle_events();
     if (!flush()) throw DisplayClosed{closed_status};
@@ -751,15 +759,16 @@ Key AnsiTerminal::read_key() {
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     // End of file or an I/O error: the terminal has gone away.
     if (got <= 0) throw DisplayClosed{closed_status};
-    for (ssize_t i = 0; i < got; ++i) {
-      unsigned char byte = bytes[static_cast<std::size_t>(i)];
-      if (typed_before_start_ > 0) {
-        --typed_before_start_;
-        if (byte == '\n') byte = '\r';
-      }
-      decoder_.feed(byte);
-    }
+    for (ssize_t i = 0; i < got; ++i) feed_typed(bytes[static_cast<std::size_t>(i)]);
   }
+}
+
+void AnsiTerminal::feed_typed(unsigned char byte) {
+  if (typed_before_start_ > 0) {
+    --typed_before_start_;
+    if (byte == '\n') byte = '\r';
+  }
+  decoder_.feed(byte);
 }
 
 void AnsiTerminal::beep() {

@@ -35,6 +35,7 @@
 #include "display/key_decoder.h"
 #include "display/pixel_cells.h"
 #include "display/presentation.h"
+#include "display/sixel.h"
 #include "screen_model.h"
 
 namespace term {
@@ -56,9 +57,12 @@ struct AnsiTerminalOptions {
   // Off for a terminal that is not the process's own (tests on a pty).
   bool handle_signals = true;
   PixelCells pixel_cells = PixelCells::braille;
+  // Ask the terminal at start-up whether it shows sixel images and how big
+  // its cells are; a screen with drawn pixels is then shown as an image.
+  bool query_terminal = false;
 
   // Truecolor as COLORTERM says, the pixel cells the locale and the
-  // terminal `tty_fd` can show; signals handled.
+  // terminal `tty_fd` can show; the terminal queried; signals handled.
   static AnsiTerminalOptions from_environment(int tty_fd);
 };
 
@@ -97,6 +101,17 @@ class AnsiTerminal final : public Presentation {
   };
 
   void start();
+  // Sends the queries of display/sixel_terminal.cpp and takes the replies that come
+  // within a short wait; keys typed meanwhile are kept for read_key.
+  void query_terminal();
+  // A screen with drawn pixels on a terminal that shows sixel images: the
+  // changed cells as images (all of them when the image is new); true when
+  // the screen was shown so. Leaving the image for the text cells again
+  // repaints them.
+  bool present_as_image(const ScreenModel& model);
+  void send_whole_image();
+  // Decodes one byte from the terminal as typed.
+  void feed_typed(unsigned char byte);
   void enter_screen();
   void handle_events();
   void check_size();
@@ -162,6 +177,14 @@ class AnsiTerminal final : public Presentation {
   // Bytes typed before raw mode began that are still to be read; a line
   // feed among them was an Enter.
   std::size_t typed_before_start_ = 0;
+  // Keys read with the replies to the start-up queries.
+  std::string early_keys_;
+
+  // The cell of a terminal that shows sixel images (unknown otherwise), the
+  // canvas as it shows it, and whether the image is on the screen now.
+  CellSize image_cell_;
+  std::vector<std::uint8_t> image_canvas_;
+  bool image_shown_ = false;
 };
 
 }  // namespace term

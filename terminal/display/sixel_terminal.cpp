@@ -1,0 +1,135 @@
+// The terminal presentation's sixel images (display/ansi_terminal.h): the
+// start-up queries and a screen with drawn pixels shown as the canvas.
+//
+//   ESC [ 16 t            report the cell size in pixels: ESC [ 6 ; height ; width t
+//   ESC [ 14 t            report the text area in pixels: ESC [ 4 ; height ; width t
+//   ESC [ c               primary device attributes: ESC [ ? class ; ... c, 4 = sixel
+//   ESC P 0;1;0 q ... ESC \   a sixel image at the cursor (display/sixel.h)
+//   ESC [ r               scroll region the whole screen (an image shows inside it alone)
+//   ESC [ ? 80 h          sixel display mode: an image at the top left corner, never scrolling
+//   ESC [ ? 80 l          sixel scrolling mode again (the terminal's default)
+//   ESC [ 1 ; 24 r        scroll region rows 1..24 again
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <string_view>
+
+#include "display/ansi_terminal.h"
+
+namespace term {
+
+namespace {
+
+// An image between the two starts at the top left corner of the screen and
+// scrolls nothing, wherever the cursor is: at the cursor, an image whose
+// last band reaches below the scroll region would scroll the screen. It is
+// cut off at the end of the scroll region, which is the whole screen
+// meanwhile, so that row 25 shows too.
+constexpr std::string_view image_start = "\x1b[r\x1b[?80h";
+constexpr std::string_view image_end = "\x1b[?80l\x1b[1;24r";
+
+// How long a terminal has to answer: one that does not answer at all costs
+// this much of the start-up, once.
+constexpr std::chrono::milliseconds reply_wait{150};
+
+// The cell when the terminal tells neither its cells nor its text area in
+// pixels: the canvas's own.
+constexpr CellSize guessed_cell{ScreenModel::cell_width, ScreenModel::cell_height};
+
+}  // namespace
+
+void AnsiTerminal::query_terminal() {
+  // Every terminal answers the device attributes, and answers in order: once
+  // their reply is in, so is any other.
+  out_ += "\x1b[16t\x1b[14t\x1b[c";
+  if (!flush()) return;
+  std::string got;
+  TerminalReplies replies;
+  const auto deadline = std::chrono::steady_clock::now() + reply_wait;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd ready{fd_, POLLIN, 0};
+    const int n = ::poll(&ready, 1, static_cast<int>(left.count()) + 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || (ready.revents & POLLIN) == 0) break;
+    char bytes[256];
+    const ssize_t got_now = ::read(fd_, bytes, sizeof bytes);
+    if (got_now < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (got_now <= 0) break;
+    got.append(bytes, static_cast<std::size_t>(got_now));
+    replies = TerminalReplies{};
+    take_replies(got, replies);
+    if (replies.attributes) break;
+  }
+  replies = TerminalReplies{};
+  // A reply that comes later still reaches the key decoder, which ignores it.
+  early_keys_ = take_replies(got, replies);
+  if (!replies.sixel) return;
+
+  CellSize cell = replies.cell;
+  winsize size{};
+  if (!cell.known() && ::ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+    cell = CellSize{size.ws_xpixel / size.ws_col, size.ws_ypixel / size.ws_row};
+  }
+  if (!cell.known() && replies.text_area.known()) {
+    cell = CellSize{replies.text_area.width / term_width_, replies.text_area.height / term_height_};
+  }
+  if (!cell.known()) cell = guessed_cell;
+  image_cell_ = cell;
+  image_canvas_.assign(canvas_pixel_count, 0);
+}
+
+bool AnsiTerminal::present_as_image(const ScreenModel& model) {
+  if (!image_cell_.known()) return false;
+  bool drawing = false;
+  for (int row = 1; row <= rows && !drawing; ++row) {
+    for (int col = 1; col <= width && !drawing; ++col) drawing = model.has_drawing(row, col);
+  }
+  const CanvasPixels canvas(image_canvas_.data(), image_canvas_.size());
+  if (!drawing) {
+    if (!image_shown_) return false;
+    // The text cells again; erasing the screen takes the image away.
+    image_shown_ = false;
+    repaint();
+    return true;
+  }
+  if (!image_shown_) {
+    canvas_pixels(model, canvas);
+    image_shown_ = true;
+    repaint();
+    return true;
+  }
+  // The cells that changed, a row of them at a time, over the image.
+  bool hidden = false;
+  for (int row = 1; row <= rows; ++row) {
+    const ChangedColumns changed = model.changed_columns(row);
+    if (!changed.any()) continue;
+    if (!hidden && cursor_visible_ != 0) out_ += "\x1b[?25l";
+    hidden = true;
+    cursor_visible_ = 0;
+    const CellArea area{row, row, changed.first, changed.last};
+    canvas_pixels(model, area, canvas);
+    out_ += image_start;
+    out_ += sixel_image(image_canvas_.data(), area, image_cell_);
+    out_ += image_end;
+    at_row_ = -1;
+    at_col_ = -1;
+  }
+  send_cursor();
+  return true;
+}
+
+void AnsiTerminal::send_whole_image() {
+  out_ += image_start;
+  out_ += sixel_image(image_canvas_.data(), CellArea{}, image_cell_);
+  out_ += image_end;
+  at_row_ = -1;
+  at_col_ = -1;
+}
+
+}  // namespace term
