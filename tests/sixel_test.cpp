@@ -281,6 +281,18 @@ TEST(SixelTerminal, ShowsADrawingAsAnImageAndKeepsTheKeysTypedBefore) {
   ASSERT_NE(cell, std::string::npos) << key;
   EXPECT_LT(key.size(), std::size_t{400});
 
+  // Scrolled up a row: the image of rows 1..24 again, the line a row higher.
+  model.forget_changes();
+  model.locate(24, 1);
+  model.line_end();
+  terminal.present(model);
+  const std::string scrolled = pty.output();
+  const std::size_t view = scrolled.find("\x1bP0;1;0q\"1;1;720;456");
+  ASSERT_NE(view, std::string::npos);
+  const Decoded up = decode(scrolled.substr(view, scrolled.find("\x1b\\", view) + 2 - view));
+  EXPECT_EQ(up.at(200 * 9 / 8, 200 * 19 / 14 + 1), 4);
+  EXPECT_EQ(up.at(200 * 9 / 8, 214 * 19 / 14 + 1), 0);
+
   // Cleared: the text cells again.
   model.forget_changes();
   model.clear();

@@ -13,6 +13,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <string_view>
@@ -104,15 +105,24 @@ bool AnsiTerminal::present_as_image(const ScreenModel& model) {
     repaint();
     return true;
   }
-  // The cells that changed, a row of them at a time, over the image.
+  // The cells that changed over the image: one image for each run of rows
+  // with changes, from the leftmost changed column of any of them to the
+  // rightmost (a scroll is one image of rows 1..24, a typed key one cell).
   bool hidden = false;
   for (int row = 1; row <= rows; ++row) {
-    const ChangedColumns changed = model.changed_columns(row);
+    ChangedColumns changed = model.changed_columns(row);
     if (!changed.any()) continue;
+    const int first_row = row;
+    while (row < rows && model.changed_columns(row + 1).any()) {
+      ++row;
+      const ChangedColumns next = model.changed_columns(row);
+      changed.first = std::min(changed.first, next.first);
+      changed.last = std::max(changed.last, next.last);
+    }
     if (!hidden && cursor_visible_ != 0) out_ += "\x1b[?25l";
     hidden = true;
     cursor_visible_ = 0;
-    const CellArea area{row, row, changed.first, changed.last};
+    const CellArea area{first_row, row, changed.first, changed.last};
     canvas_pixels(model, area, canvas);
     out_ += image_start;
     out_ += sixel_image(image_canvas_.data(), area, image_cell_);
