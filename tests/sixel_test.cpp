@@ -189,7 +189,6 @@ TEST(SixelScale, NearestUpAndThinLinesKeptDown) {
 struct ReplyCase {
   const char* name;
   std::string bytes;
-  std::string keys;
   bool attributes;
   bool sixel;
   CellSize cell;
@@ -198,45 +197,40 @@ struct ReplyCase {
 
 class Replies : public testing::TestWithParam<ReplyCase> {};
 
-TEST_P(Replies, AreTakenOutAndKeysKept) {
+TEST_P(Replies, AreFoundAmongTheKeys) {
   const ReplyCase& c = GetParam();
-  TerminalReplies replies;
-  EXPECT_EQ(take_replies(c.bytes, replies), c.keys);
-  EXPECT_EQ(replies.attributes, c.attributes);
-  EXPECT_EQ(replies.sixel, c.sixel);
-  EXPECT_EQ(replies.cell, c.cell);
-  EXPECT_EQ(replies.text_area, c.text_area);
+  ReplyWatcher watcher;
+  for (const char byte : c.bytes) watcher.feed(static_cast<unsigned char>(byte));
+  EXPECT_EQ(watcher.replies().attributes, c.attributes);
+  EXPECT_EQ(watcher.replies().sixel, c.sixel);
+  EXPECT_EQ(watcher.replies().cell, c.cell);
+  EXPECT_EQ(watcher.replies().text_area, c.text_area);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Replies,
     testing::Values(
-        ReplyCase{"Vt340", "\x1b[?63;1;2;4;6;9;15;16;22;28c", "", true, true, {}, {}},
-        ReplyCase{"NoSixel", "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", "", true, false, {}, {}},
+        ReplyCase{"Vt340", "\x1b[?63;1;2;4;6;9;15;16;22;28c", true, true, {}, {}},
+        ReplyCase{"NoSixel", "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", true, false, {}, {}},
         // The class 4 is no sixel: only a parameter after it counts.
-        ReplyCase{"ClassAlone", "\x1b[?4c", "", true, false, {}, {}},
-        ReplyCase{"CellAndTextArea", "\x1b[6;19;9t\x1b[4;475;720t\x1b[?62;4c", "", true, true,
+        ReplyCase{"ClassAlone", "\x1b[?4c", true, false, {}, {}},
+        ReplyCase{"CellAndTextArea", "\x1b[6;19;9t\x1b[4;475;720t\x1b[?62;4c", true, true,
                   CellSize{9, 19}, CellSize{720, 475}},
         ReplyCase{"KeysAroundTheReplies",
-                  "12\r\x1b[6;16;8t\x1b[D\x1b[?62;4cx",
-                  "12\r\x1b[Dx",
+                  "12\r\x1b[6;16;8t\x1b[D\x1b[?62;4cx\x1b",
                   true,
                   true,
                   CellSize{8, 16},
                   {}},
-        ReplyCase{"OtherReportsAreKeys",
-                  "\x1b[8;25;80t\x1b[3~",
-                  "\x1b[8;25;80t\x1b[3~",
-                  false,
-                  false,
-                  {},
-                  {}},
-        ReplyCase{"UnfinishedReplyIsLeft", "a\x1b[?62;", "a\x1b[?62;", false, false, {}, {}},
-        ReplyCase{"Nothing", "", "", false, false, {}, {}}),
+        // Sequences that only look alike are keys or other reports.
+        ReplyCase{
+            "OtherReports", "\x1b[8;25;80t\x1b[3~\x1b[>0;95;0c\x1b[62;4c", false, false, {}, {}},
+        ReplyCase{"BrokenOffByAControlByte", "\x1b[?62;\r4c", false, false, {}, {}},
+        ReplyCase{"Nothing", "", false, false, {}, {}}),
     test_names::by_name);
 
-// The presentation on a pseudo-terminal whose replies wait in its input
-// before the presentation starts, as a terminal's come at once.
+// The presentation on a pseudo-terminal that answers as a sixel terminal
+// would, its replies typed in as they come.
 AnsiTerminalOptions querying() {
   AnsiTerminalOptions options{false, false};
   options.query_terminal = true;
@@ -302,6 +296,22 @@ TEST(SixelTerminal, ShowsADrawingAsAnImageAndKeepsTheKeysTypedBefore) {
   EXPECT_EQ(text.find("\x1bP"), std::string::npos);
   EXPECT_NE(text.find("\x1b[2J"), std::string::npos);
   EXPECT_NE(text.find('B'), std::string::npos);
+}
+
+TEST(SixelTerminal, TakesARepliesThatComesLate) {
+  const test_pty::Pty pty;
+  AnsiTerminal terminal(pty.slave, querying());
+  ScreenModel model;
+  model.reset();
+  model.put('A');
+  terminal.present(model);
+  pty.output();
+  pty.type("\x1b[?63;4c");
+  model.forget_changes();
+  for (int x = 100; x <= 387; ++x) model.draw_pixel(x, 214, 4);
+  terminal.present(model);
+  // No cell size told and none in the pseudo-terminal: the canvas's own.
+  EXPECT_NE(pty.output().find("\x1bP0;1;0q\"1;1;640;350"), std::string::npos);
 }
 
 TEST(SixelTerminal, WithoutSixelOrAnswerTheDrawingStaysInCells) {

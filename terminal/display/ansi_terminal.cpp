@@ -45,7 +45,6 @@
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
-#include <utility>
 
 #include "fault.h"
 #include "palette.h"
@@ -733,13 +732,17 @@ bool AnsiTerminal::flush() {
 }
 
 Key AnsiTerminal::read_key() {
-  for (const char c : std::exchange(early_keys_, {})) feed_typed(static_cast<unsigned char>(c));
   for (;;) {
     handle_events();
     if (!flush()) throw DisplayClosed{closed_status};
     if (const auto key = decoder_.take()) {
       // Nothing of the screen can be seen: only Ctrl+C still counts.
       if (too_small_ && key->code != KeyCode::ctrl_c) continue;
+      // A reply to the start-up queries is no key at all.
+      if (key->code == KeyCode::ignored && replies_to_skip_ > 0) {
+        --replies_to_skip_;
+        continue;
+      }
       return *key;
     }
     std::array<pollfd, 2> fds{{{fd_, POLLIN, 0}, {wake_read_, POLLIN, 0}}};
@@ -768,6 +771,7 @@ void AnsiTerminal::feed_typed(unsigned char byte) {
     --typed_before_start_;
     if (byte == '\n') byte = '\r';
   }
+  if (options_.query_terminal && replies_.feed(byte)) ++replies_to_skip_;
   decoder_.feed(byte);
 }
 

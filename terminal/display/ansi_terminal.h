@@ -58,7 +58,8 @@ struct AnsiTerminalOptions {
   bool handle_signals = true;
   PixelCells pixel_cells = PixelCells::braille;
   // Ask the terminal at start-up whether it shows sixel images and how big
-  // its cells are; a screen with drawn pixels is then shown as an image.
+  // its cells are (start-up does not wait for the answer); a screen with
+  // drawn pixels is then shown as an image.
   bool query_terminal = false;
 
   // Truecolor as COLORTERM says, the pixel cells the locale and the
@@ -101,9 +102,15 @@ class AnsiTerminal final : public Presentation {
   };
 
   void start();
-  // Sends the queries of display/sixel_terminal.cpp and takes the replies that come
-  // within a short wait; keys typed meanwhile are kept for read_key.
+  // Sends the queries of display/sixel_terminal.cpp; their replies come
+  // among the keys whenever the terminal sends them, and are watched for
+  // there.
   void query_terminal();
+  // Once the reply to the device attributes has come: whether and at what
+  // cell size screens with drawn pixels are images.
+  void decide_images();
+  // Reads what the terminal has sent without waiting, as keys and replies.
+  void take_waiting_input();
   // A screen with drawn pixels on a terminal that shows sixel images: the
   // changed cells as images (all of them when the image is new); true when
   // the screen was shown so. Leaving the image for the text cells again
@@ -177,8 +184,10 @@ class AnsiTerminal final : public Presentation {
   // Bytes typed before raw mode began that are still to be read; a line
   // feed among them was an Enter.
   std::size_t typed_before_start_ = 0;
-  // Keys read with the replies to the start-up queries.
-  std::string early_keys_;
+  ReplyWatcher replies_;
+  // The ignored keys the decoder made of replies, not yet read.
+  int replies_to_skip_ = 0;
+  bool images_decided_ = false;
 
   // The cell of a terminal that shows sixel images (unknown otherwise), the
   // canvas as it shows it, and whether the image is on the screen now.

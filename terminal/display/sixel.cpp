@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <string_view>
 #include <vector>
 
 #include "palette.h"
@@ -122,49 +123,63 @@ std::string sixel_image(const std::uint8_t* canvas, const CellArea& area, CellSi
   return out;
 }
 
-std::string take_replies(std::string_view bytes, TerminalReplies& replies) {
-  std::string keys;
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    if (bytes[i] != '\x1b' || i + 1 >= bytes.size() || bytes[i + 1] != '[') {
-      keys += bytes[i++];
-      continue;
-    }
-    // CSI, an optional '?', parameters, a final byte.
-    std::size_t j = i + 2;
-    const bool private_marker = j < bytes.size() && bytes[j] == '?';
-    if (private_marker) ++j;
-    const std::size_t params_begin = j;
-    while (j < bytes.size() && ((bytes[j] >= '0' && bytes[j] <= '9') || bytes[j] == ';')) ++j;
-    if (j >= bytes.size()) {
-      keys.append(bytes.substr(i));
-      break;
-    }
-    const char final_byte = bytes[j];
-    std::vector<int> params;
-    std::string_view list = bytes.substr(params_begin, j - params_begin);
-    while (true) {
-      const std::size_t end = std::min(list.find(';'), list.size());
-      int value = 0;
-      std::from_chars(list.data(), list.data() + end, value);
-      params.push_back(value);
-      if (end >= list.size()) break;
-      list.remove_prefix(end + 1);
-    }
-    if (final_byte == 'c' && private_marker) {
-      replies.attributes = true;
-      replies.sixel = std::find(params.begin() + 1, params.end(), 4) != params.end();
-    } else if (final_byte == 't' && !private_marker && params.size() == 3 &&
-               (params[0] == 6 || params[0] == 4)) {
-      CellSize& size = params[0] == 6 ? replies.cell : replies.text_area;
-      size = CellSize{params[2], params[1]};
-    } else {
-      // Not a reply: a key's sequence.
-      keys.append(bytes.substr(i, j + 1 - i));
-    }
-    i = j + 1;
+bool ReplyWatcher::feed(unsigned char byte) {
+  switch (state_) {
+    case State::ground:
+      if (byte == 0x1B) state_ = State::escape;
+      return false;
+    case State::escape:
+      if (byte == '[') {
+        state_ = State::csi;
+        private_marker_ = false;
+        other_ = false;
+        params_.clear();
+      } else {
+        state_ = byte == 0x1B ? State::escape : State::ground;
+      }
+      return false;
+    case State::csi:
+      if (byte == '?' && params_.empty() && !private_marker_) {
+        private_marker_ = true;
+      } else if ((byte >= '0' && byte <= '9') || byte == ';') {
+        params_ += static_cast<char>(byte);
+      } else if (byte >= 0x40 && byte <= 0x7E) {
+        state_ = State::ground;
+        return !other_ && finish(byte);
+      } else if (byte >= 0x20 && byte < 0x40) {
+        other_ = true;  // an intermediate byte or another parameter byte
+      } else {
+        // A control byte breaks the sequence off, as in the key decoder.
+        state_ = byte == 0x1B ? State::escape : State::ground;
+      }
+      return false;
   }
-  return keys;
+  return false;
+}
+
+bool ReplyWatcher::finish(unsigned char final_byte) {
+  std::vector<int> params;
+  std::string_view list = params_;
+  for (;;) {
+    const std::size_t end = std::min(list.find(';'), list.size());
+    int value = 0;
+    std::from_chars(list.data(), list.data() + end, value);
+    params.push_back(value);
+    if (end >= list.size()) break;
+    list.remove_prefix(end + 1);
+  }
+  if (final_byte == 'c' && private_marker_) {
+    replies_.attributes = true;
+    replies_.sixel = std::find(params.begin() + 1, params.end(), 4) != params.end();
+    return true;
+  }
+  if (final_byte == 't' && !private_marker_ && params.size() == 3 &&
+      (params[0] == 6 || params[0] == 4)) {
+    CellSize& size = params[0] == 6 ? replies_.cell : replies_.text_area;
+    size = CellSize{params[2], params[1]};
+    return true;
+  }
+  return false;
 }
 
 }  // namespace term

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "canvas_pixels.h"
 
@@ -41,14 +40,30 @@ std::string sixel_image(const std::uint8_t* canvas, const CellArea& area, CellSi
 // the text area's size (CSI 4 ; height ; width t), all in pixels.
 struct TerminalReplies {
   bool attributes = false;  // the answer to CSI c came
-  bool sixel = false;       // ... and its parameters hold 4
+  bool sixel = false;       // ... and its parameters after the class hold 4
   CellSize cell;
   CellSize text_area;
 };
 
-// Takes the replies out of `bytes` into `replies` and returns the bytes
-// that were no reply (keys typed meanwhile), in their order. An unfinished
-// sequence at the end is left to the keys.
-std::string take_replies(std::string_view bytes, TerminalReplies& replies);
+// Watches the bytes that come from the terminal for the replies, which
+// come whenever the terminal sends them, among the keys: the key decoder
+// gets the same bytes and makes each reply one ignored key, as the complete
+// sequence it is.
+class ReplyWatcher {
+ public:
+  // True when `byte` ended a reply.
+  bool feed(unsigned char byte);
+  const TerminalReplies& replies() const { return replies_; }
+
+ private:
+  bool finish(unsigned char final_byte);
+
+  enum class State { ground, escape, csi };
+  State state_ = State::ground;
+  bool private_marker_ = false;
+  bool other_ = false;  // a byte no reply has: not a reply
+  std::string params_;
+  TerminalReplies replies_;
+};
 
 }  // namespace term

@@ -14,8 +14,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
-#include <chrono>
 #include <string_view>
 
 #include "display/ansi_terminal.h"
@@ -32,10 +32,6 @@ namespace {
 constexpr std::string_view image_start = "\x1b[r\x1b[?80h";
 constexpr std::string_view image_end = "\x1b[?80l\x1b[1;24r";
 
-// How long a terminal has to answer: one that does not answer at all costs
-// this much of the start-up, once.
-constexpr std::chrono::milliseconds reply_wait{150};
-
 // The cell when the terminal tells neither its cells nor its text area in
 // pixels: the canvas's own.
 constexpr CellSize guessed_cell{ScreenModel::cell_width, ScreenModel::cell_height};
@@ -46,32 +42,25 @@ void AnsiTerminal::query_terminal() {
   // Every terminal answers the device attributes, and answers in order: once
   // their reply is in, so is any other.
   out_ += "\x1b[16t\x1b[14t\x1b[c";
-  if (!flush()) return;
-  std::string got;
-  TerminalReplies replies;
-  const auto deadline = std::chrono::steady_clock::now() + reply_wait;
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
-    pollfd ready{fd_, POLLIN, 0};
-    const int n = ::poll(&ready, 1, static_cast<int>(left.count()) + 1);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0 || (ready.revents & POLLIN) == 0) break;
-    char bytes[256];
-    const ssize_t got_now = ::read(fd_, bytes, sizeof bytes);
-    if (got_now < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (got_now <= 0) break;
-    got.append(bytes, static_cast<std::size_t>(got_now));
-    replies = TerminalReplies{};
-    take_replies(got, replies);
-    if (replies.attributes) break;
-  }
-  replies = TerminalReplies{};
-  // A reply that comes later still reaches the key decoder, which ignores it.
-  early_keys_ = take_replies(got, replies);
-  if (!replies.sixel) return;
+}
 
+void AnsiTerminal::take_waiting_input() {
+  for (;;) {
+    pollfd ready{fd_, POLLIN, 0};
+    if (::poll(&ready, 1, 0) <= 0 || (ready.revents & POLLIN) == 0) return;
+    std::array<unsigned char, 256> bytes{};
+    const ssize_t got = ::read(fd_, bytes.data(), bytes.size());
+    // An end or an error is read_key's to report.
+    if (got <= 0) return;
+    for (ssize_t i = 0; i < got; ++i) feed_typed(bytes[static_cast<std::size_t>(i)]);
+  }
+}
+
+void AnsiTerminal::decide_images() {
+  const TerminalReplies& replies = replies_.replies();
+  if (images_decided_ || !replies.attributes) return;
+  images_decided_ = true;
+  if (!replies.sixel) return;
   CellSize cell = replies.cell;
   winsize size{};
   if (!cell.known() && ::ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
@@ -86,11 +75,17 @@ void AnsiTerminal::query_terminal() {
 }
 
 bool AnsiTerminal::present_as_image(const ScreenModel& model) {
-  if (!image_cell_.known()) return false;
+  if (!options_.query_terminal) return false;
   bool drawing = false;
   for (int row = 1; row <= rows && !drawing; ++row) {
     for (int col = 1; col <= width && !drawing; ++col) drawing = model.has_drawing(row, col);
   }
+  if (drawing && !images_decided_) {
+    // The first drawing: the replies have most likely come long ago.
+    take_waiting_input();
+    decide_images();
+  }
+  if (!image_cell_.known()) return false;
   const CanvasPixels canvas(image_canvas_.data(), image_canvas_.size());
   if (!drawing) {
     if (!image_shown_) return false;
