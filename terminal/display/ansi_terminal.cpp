@@ -521,7 +521,7 @@ void AnsiTerminal::present(const ScreenModel& model) {
   const std::uint64_t scrolled = count >= last_scroll_count_ ? count - last_scroll_count_ : 0;
   last_scroll_count_ = count;
 
-  if (!too_small_ && !present_as_image(model)) {
+  if (!present_as_image(model) && !too_small_) {
     constexpr auto view_rows = static_cast<std::uint64_t>(ScreenModel::view_bottom);
     if (scrolled >= view_rows || clearing_is_cheaper(static_cast<int>(scrolled))) {
       repaint();

@@ -12,7 +12,10 @@
 // 24-bit colour when the terminal says it has them (COLORTERM "truecolor" or
 // "24bit"), as the 16 standard colours otherwise. Drawn pixels show in the
 // blank cells as braille characters, or as ASCII or line characters where
-// the locale or the terminal has no braille (display/pixel_cells.h).
+// the locale or the terminal has no braille (display/pixel_cells.h); in a
+// terminal that shows sixel images a screen with drawn pixels is shown as
+// the canvas itself, its changed cells as images over it
+// (display/sixel_terminal.cpp).
 //
 // Whatever ends the run leaves the terminal as it was found: restore(), the
 // destructor, and handlers of every signal whose default action ends the

@@ -87,17 +87,19 @@ bool AnsiTerminal::present_as_image(const ScreenModel& model) {
   }
   if (!image_cell_.known()) return false;
   const CanvasPixels canvas(image_canvas_.data(), image_canvas_.size());
+  // A terminal too small for the screen shows the request to enlarge it;
+  // the image is kept up to date for when the screen comes back.
   if (!drawing) {
     if (!image_shown_) return false;
     // The text cells again; erasing the screen takes the image away.
     image_shown_ = false;
-    repaint();
+    if (!too_small_) repaint();
     return true;
   }
   if (!image_shown_) {
     canvas_pixels(model, canvas);
     image_shown_ = true;
-    repaint();
+    if (!too_small_) repaint();
     return true;
   }
   // The cells that changed over the image: one image for each run of rows
@@ -114,18 +116,19 @@ bool AnsiTerminal::present_as_image(const ScreenModel& model) {
       changed.first = std::min(changed.first, next.first);
       changed.last = std::max(changed.last, next.last);
     }
+    const CellArea area{first_row, row, changed.first, changed.last};
+    canvas_pixels(model, area, canvas);
+    if (too_small_) continue;
     if (!hidden && cursor_visible_ != 0) out_ += "\x1b[?25l";
     hidden = true;
     cursor_visible_ = 0;
-    const CellArea area{first_row, row, changed.first, changed.last};
-    canvas_pixels(model, area, canvas);
     out_ += image_start;
     out_ += sixel_image(image_canvas_.data(), area, image_cell_);
     out_ += image_end;
     at_row_ = -1;
     at_col_ = -1;
   }
-  send_cursor();
+  if (!too_small_) send_cursor();
   return true;
 }
 
