@@ -22,8 +22,10 @@ Keys: every answer is one line ended with Enter; Ctrl+T shows or hides a key
 guide on the bottom row; Ctrl+C ends the run (in the terminal, the text of the
 last screen stays).
 
-Exit status: 0 when the program ends, 1 when a fault or Ctrl+C ends the run
-or there is neither a terminal nor a desktop, 2 for a wrong command line.
+Exit status: 0 when the program ends, 1 when a fault or Ctrl+C ends the run,
+there is neither a terminal nor a desktop, or the last screen cannot be
+written to standard output, 2 for a wrong command line, 129 when the terminal
+goes away; a signal ends the program as that signal, the terminal restored.
 )";
 
 }  // namespace

@@ -29,8 +29,10 @@ guide on the bottom row; Ctrl+C ends the run (in the terminal, the text of the
 last screen stays).
 
 Exit status: 0 when the program ends, 1 when a fault (a printer fault too) or
-Ctrl+C ends the run or there is neither a terminal nor a desktop, 2 for a
-wrong command line.
+Ctrl+C ends the run, there is neither a terminal nor a desktop, or the last
+screen cannot be written to standard output, 2 for a wrong command line, 129
+when the terminal goes away; a signal ends the program as that signal, the
+terminal restored.
 )";
 
 }  // namespace

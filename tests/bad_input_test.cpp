@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <string_view>
@@ -81,6 +82,9 @@ std::size_t first_foreign_byte(const std::string& sent) {
 }
 
 TEST(BadInput, PasteAndRandomBytesAtAnAnswerLeaveTheNextAnswersWorking) {
+  if (std::getenv("AGROMACH_EMULATED_RUN") != nullptr) {
+    GTEST_SKIP() << "under qemu-user the run takes more than ten minutes to read the paste";
+  }
   Pty pty;
   AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{false, false});
   Single first = -1;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -238,6 +239,9 @@ TEST(LinePrinterDevice, ThatStopsTakingBytesTimesOut) {
 // A file at the size limit takes no more: the run is not ended by SIGXFSZ,
 // and what the file has taken stays in it.
 TEST(LinePrinterDevice, FileAtTheSizeLimitIsOutOfPaper) {
+  if (std::getenv("AGROMACH_EMULATED_RUN") != nullptr) {
+    GTEST_SKIP() << "under qemu-user the child at the size limit never ends";
+  }
   const DeviceFile file;
   EXPECT_EXIT(write_past_the_size_limit(file.path()),
               testing::ExitedWithCode(10 * 10 + static_cast<int>(DeviceStatus::out_of_paper)), "");

@@ -1,5 +1,5 @@
-// The window presentation on SDL's offscreen display: restoring it shuts SDL
-// down whole, so that nothing of it (threads, display and D-Bus
+// The window presentation on a virtual X server of the test's own: restoring
+// it shuts SDL down whole, so that nothing of it (threads, display and D-Bus
 // connections) outlives the run.
 #include "display/window.h"
 
@@ -8,14 +8,17 @@
 
 #include <cstdlib>
 
+#include "support/x_display.h"
+
 namespace term {
 namespace {
 
 TEST(WindowPresentation, RestoreShutsSdlDown) {
-  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  ::setenv("DISPLAY", ":offscreen", 0);
+  const x_display::VirtualDisplay server;
+  ASSERT_FALSE(server.name().empty()) << "Xvfb did not start";
+  ::setenv("DISPLAY", server.name().c_str(), 1);
   const auto window = WindowPresentation::open("window_test");
-  if (!window) GTEST_SKIP() << "no SDL library or no offscreen display";
+  ASSERT_NE(window, nullptr);
 
   void* sdl = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
   ASSERT_NE(sdl, nullptr);

@@ -1,7 +1,10 @@
 #include "display/window.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
@@ -29,6 +32,39 @@ constexpr int picture_height = 480;
 constexpr Uint64 blink_half_period_ms = 267;
 constexpr Uint64 settle_ms = 300;
 constexpr int closed_status = 0;
+
+// Xlib ends the process when an X error arrives that no handler takes. When
+// the window closes, SDL closes its display connections, and an error the
+// server reports there about the window just destroyed (a request on SDL's
+// second connection that reached the server after the window had gone)
+// would end the run with Xlib's status instead of the program's. Errors
+// while the window closes are dropped; until then Xlib's own handler stays
+// in force. The handler is set before SDL's video starts, so that SDL's own
+// handler, which passes errors on to the one it found, passes them here.
+namespace x_errors {
+
+using Handler = int (*)(void*, void*);
+Handler xlib_handler = nullptr;
+std::atomic<bool> closing{false};
+
+int on_error(void* display, void* event) {
+  if (closing.load() || xlib_handler == nullptr) return 0;
+  return xlib_handler(display, event);
+}
+
+void take_over() {
+  if (std::getenv("DISPLAY") == nullptr) return;
+  // Loaded for good: SDL's X11 video loads the same library.
+  void* xlib = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+  if (xlib == nullptr) return;
+  using SetHandler = Handler (*)(Handler);
+  auto* const set_handler = reinterpret_cast<SetHandler>(::dlsym(xlib, "XSetErrorHandler"));
+  if (set_handler == nullptr) return;
+  const Handler before = set_handler(on_error);
+  if (before != on_error) xlib_handler = before;
+}
+
+}  // namespace x_errors
 
 // The largest 4:3 rectangle in whole pixels inside a w x h output, centred.
 SDL_Rect picture_rect(int w, int h) {
@@ -171,6 +207,7 @@ bool WindowPresentation::State::open(const std::string& title) {
   // program waits for a key.
   sdl::api().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   sdl::api().SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  x_errors::take_over();
   if (sdl::api().InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   // The canvas is small and changes a cell at a time, so it is scaled on the
   // processor straight into the window's pixel buffer, and only the part
@@ -206,6 +243,7 @@ void WindowPresentation::State::close() {
   if (restored) return;
   restored = true;
   beep.close();
+  x_errors::closing = true;
   if (window != nullptr) sdl::api().DestroyWindow(window);
   window = nullptr;
   surface = nullptr;

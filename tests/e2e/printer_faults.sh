@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The printer's faults on real destinations, the table of the real plowcost
 # sent there: a full device, a FIFO nobody reads, a FIFO whose reader goes
-# away in the middle of the table, a file the user may not write, a
+# away after the first part of the printout, a file the user may not write, a
 # directory, a path that is not there, and a file at the size limit. Each
 # ends the run with the fault report, status 1 and the terminal as it was
 # found; what a destination took before the fault is what the printer sent.
@@ -49,13 +49,34 @@ fault_case "a full device" /dev/full "Out of paper"
 mkfifo "$run_dir/unread"
 fault_case "a FIFO without a reader" "$run_dir/unread" "Device unavailable"
 
-# The reader takes 500 bytes of the table and goes.
+# The reader takes 500 bytes and goes. Whether that is in the middle of the
+# table depends on how fast each side runs: the whole table fits in the
+# FIFO's buffer, so the printer may have sent all of it before the reader
+# went. Then the next table, for a new C1, meets the FIFO without a reader.
 mkfifo "$run_dir/fifo"
 head -c 500 < "$run_dir/fifo" > "$run_dir/read" &
 reader=$!
-fault_case "a FIFO whose reader goes in the middle of the table" "$run_dir/fifo" "Device unavailable"
+start_run "a FIFO whose reader goes after 500 bytes" "$program $run_dir/fifo"
+plowcost_to_table_question 500000
+type_line 2
+for ((i = 0; i < 200; i++)); do
+  if pane | grep -qF -e "Device unavailable in " -e "AK CHCES MENIT C1 ZADAJ 1,INAK 0"; then break; fi
+  sleep 0.05
+done
 wait "$reader" || true
 reader=""
+if ! pane | grep -qF "Device unavailable in "; then
+  type_line 1
+  wait_for "ZADAJ NADOBUDACIU CENU MP C1="
+  type_line 600000
+  wait_for "AK CHCES TABULKU NA OBRAZOVKU ZADAJ 1"
+  type_line 2
+  wait_for "Device unavailable in "
+fi
+wait_for "Hit any key to return to system"
+sleep 0.5
+tmx send-keys -t e2e -l x
+run_ended 1
 [ "$(stat -c %s "$run_dir/read")" = 500 ] || fail "$case_name: the reader got $(stat -c %s "$run_dir/read") bytes"
 prefix_of "$run_dir/read"
 

@@ -18,9 +18,16 @@ fail() {
   exit 1
 }
 
+# The clean environment of a pane's shell; the sanitizers' options of a
+# sanitizer build go through it.
+clean_env="env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=/tmp"
+for option in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+  if [ -n "${!option:-}" ]; then clean_env+=" $option=$(printf %q "${!option}")"; fi
+done
+
 # start_shell COLS ROWS: a plain shell in a detached pane.
 start_shell() {
-  tmx new-session -d -s e2e -x "$1" -y "$2" "env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=/tmp sh"
+  tmx new-session -d -s e2e -x "$1" -y "$2" "$clean_env sh"
   tmx set-option -t e2e -g status off >/dev/null
   sleep 0.2
 }
@@ -103,7 +110,7 @@ start_run() {
   rm -f "$run_dir/before" "$run_dir/after" "$run_dir/err"
   if [ "${3:-}" = no-job-control ]; then
     tmx new-session -d -s e2e -x 90 -y 30 \
-      "env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME=/tmp sh -c '$script; sleep 600'"
+      "$clean_env sh -c '$script; sleep 600'"
     tmx set-option -t e2e -g status off >/dev/null
   else
     start_shell 90 30
