@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Time from the start of a program to its title on the screen, against
-`dialog --infobox` showing the same text on the same kind of terminal.
+`dialog --infobox` showing the same text on the same kind of terminal; and
+the program's own on a terminal that answers its start-up queries as a
+sixel terminal does.
 
 Starts the real binary on a fresh 80 x 25 pseudo-terminal, reads what it
 writes until the title text has arrived, and ends it with SIGTERM; then the
@@ -23,7 +25,11 @@ import time
 import select
 
 
-def one_run(argv: list, marker: bytes, display: str = "") -> float:
+# What xterm as a VT340 answers to the primary device attributes.
+VT340_ATTRIBUTES = b"\x1b[?63;1;2;4;6;9;15;16;22;28c"
+
+
+def one_run(argv: list, marker: bytes, display: str = "", answer: bytes = b"") -> float:
     pid, fd = pty.fork()
     if pid == 0:
         # Without a display the program runs in its terminal, the pty here.
@@ -41,6 +47,9 @@ def one_run(argv: list, marker: bytes, display: str = "") -> float:
             if not ready:
                 raise RuntimeError("no title within 5 s")
             seen += os.read(fd, 65536)
+            if answer and b"\x1b[c" in seen:
+                os.write(fd, answer)
+                answer = b""
         return time.perf_counter() - start
     finally:
         os.kill(pid, signal.SIGTERM)
@@ -61,16 +70,19 @@ def main() -> None:
     times = []
     dialog_times = []
     stale = os.environ.get("STALE_DISPLAY", "")
+    answered_times = []
     for _ in range(runs):
         times.append(one_run([binary], marker, stale))
         dialog_times.append(one_run(reference, marker))
+        answered_times.append(one_run([binary], marker, stale, VT340_ATTRIBUTES))
     median = statistics.median(times)
     dialog_median = statistics.median(dialog_times)
     where = f" with DISPLAY={stale} (no server)" if stale else ""
     print(f"{os.path.basename(binary)}{where}: start to title: median {median * 1000:.2f} ms, "
           f"worst {max(times) * 1000:.2f} ms; dialog --infobox: median {dialog_median * 1000:.2f} ms, "
           f"worst {max(dialog_times) * 1000:.2f} ms; {median / dialog_median:.2f} times dialog's "
-          f"over {runs} runs each")
+          f"over {runs} runs each; answered as a VT340: median "
+          f"{statistics.median(answered_times) * 1000:.2f} ms, worst {max(answered_times) * 1000:.2f} ms")
 
 
 if __name__ == "__main__":

@@ -135,7 +135,7 @@ int main() {
   std::printf("Press keys to see their bytes and keys; Ctrl+C twice ends.%s", line_end);
   std::fflush(stdout);
 
-  term::KeyDecoder decoder(term::AnsiTerminalOptions::from_environment().keypad);
+  term::KeyDecoder decoder(term::AnsiTerminalOptions::from_environment(tty).keypad);
   std::vector<unsigned char> burst;
   int ctrl_c_in_a_row = 0;
   while (ctrl_c_in_a_row < 2) {

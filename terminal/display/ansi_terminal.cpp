@@ -299,46 +299,13 @@ int open_controlling_terminal() {
   return fd;
 }
 
-// The drawn pixels of a blank cell as a braille pattern: two dot columns of
-// 4 pixels and four dot rows of 4, 3, 4 and 3 pixels over the 8 x 14 cell. A
-// dot is set when any pixel of its block is drawn in a colour other than 0;
-// the pattern takes the colour most of those pixels have (the lower number
-// on a tie). A cell with no such pixel stays blank.
-ShownCell braille_cell(const ScreenModel& model, int row, int col) {
-  // Dots 1, 2, 3, 7 down the left column, 4, 5, 6, 8 down the right.
-  constexpr std::array<std::array<unsigned, 2>, 4> dot_bit = {{
-      {0x01, 0x08},
-      {0x02, 0x10},
-      {0x04, 0x20},
-      {0x40, 0x80},
-  }};
-  std::array<int, 16> count{};
-  unsigned dots = 0;
-  const int x0 = (col - 1) * ScreenModel::cell_width;
-  const int y0 = (row - 1) * ScreenModel::cell_height;
-  for (int dy = 0; dy < ScreenModel::cell_height; ++dy) {
-    for (int dx = 0; dx < ScreenModel::cell_width; ++dx) {
-      const std::uint8_t pixel = model.drawn_pixel(x0 + dx, y0 + dy);
-      if (pixel == ScreenModel::no_pixel || pixel == 0) continue;
-      ++count[static_cast<std::size_t>(pixel & 0x0F)];
-      const auto dot_row = static_cast<std::size_t>(dy * 4 / ScreenModel::cell_height);
-      const auto dot_col = static_cast<std::size_t>(dx * 2 / ScreenModel::cell_width);
-      dots |= dot_bit[dot_row][dot_col];
-    }
-  }
-  if (dots == 0) return ShownCell{};
-  const auto most = std::max_element(count.begin(), count.end());
-  return ShownCell{static_cast<char32_t>(U'\u2800' + dots),
-                   static_cast<std::uint8_t>(most - count.begin())};
-}
-
 }  // namespace
 
-ShownCell shown_cell(const ScreenModel& model, int row, int col) {
+ShownCell shown_cell(const ScreenModel& model, int row, int col, PixelCells cells) {
   const Cell& cell = model.cell(row, col);
   if (cell.ch == ' ') {
     // Only a cell with pixels drawn in it can show a pattern.
-    return model.has_drawing(row, col) ? braille_cell(model, row, col) : ShownCell{};
+    return model.has_drawing(row, col) ? drawn_pixels_cell(model, row, col, cells) : ShownCell{};
   }
   const auto byte = static_cast<unsigned char>(cell.ch);
   const char32_t glyph = byte >= 0x21 && byte <= 0x7E ? char32_t{byte} : U'?';
@@ -358,7 +325,7 @@ termios raw_mode_of(const termios& found) {
   return raw;
 }
 
-AnsiTerminalOptions AnsiTerminalOptions::from_environment() {
+AnsiTerminalOptions AnsiTerminalOptions::from_environment(int tty_fd) {
   AnsiTerminalOptions options;
   const char* colorterm = std::getenv("COLORTERM");
   const std::string_view value = colorterm != nullptr ? colorterm : "";
@@ -367,11 +334,15 @@ AnsiTerminalOptions AnsiTerminalOptions::from_environment() {
   options.keypad = term != nullptr && std::string_view(term).starts_with("linux")
                        ? KeypadTable::linux_console
                        : KeypadTable::xterm;
+  options.pixel_cells = pixel_cells_of_terminal(tty_fd);
+  options.query_terminal = true;
   return options;
 }
 
-AnsiTerminal::AnsiTerminal()
-    : AnsiTerminal(open_controlling_terminal(), AnsiTerminalOptions::from_environment()) {}
+AnsiTerminal::AnsiTerminal() : AnsiTerminal(open_controlling_terminal()) {}
+
+AnsiTerminal::AnsiTerminal(int tty_fd)
+    : AnsiTerminal(tty_fd, AnsiTerminalOptions::from_environment(tty_fd)) {}
 
 AnsiTerminal::AnsiTerminal(int tty_fd, const AnsiTerminalOptions& options)
     : fd_(tty_fd),
@@ -423,6 +394,7 @@ void AnsiTerminal::start() {
 
   enter_screen();
   check_size();
+  if (options_.query_terminal) query_terminal();
   if (too_small_) {
     show_too_small();
   } else {
@@ -499,7 +471,11 @@ void AnsiTerminal::repaint() {
   at_col_ = 1;
   std::fill(shown_.begin(), shown_.end(), ShownCell{});
   to_compare_.fill(ChangedColumns{1, width});
-  send_changes();
+  if (image_shown_) {
+    send_whole_image();
+  } else {
+    send_changes();
+  }
   send_cursor();
 }
 
@@ -554,7 +530,7 @@ void AnsiTerminal::present(const ScreenModel& model) {
       }
     }
     for (int col = changed.first; col <= changed.last; ++col) {
-      at(wanted_, row, col) = shown_cell(model, row, col);
+      at(wanted_, row, col) = shown_cell(model, row, col, options_.pixel_cells);
     }
     ChangedColumns& compare = to_compare_[static_cast<std::size_t>(row - 1)];
     compare.first = compare.any() ? std::min(compare.first, changed.first) : changed.first;
@@ -569,7 +545,7 @@ void AnsiTerminal::present(const ScreenModel& model) {
   const std::uint64_t scrolled = count >= last_scroll_count_ ? count - last_scroll_count_ : 0;
   last_scroll_count_ = count;
 
-  if (!too_small_) {
+  if (!present_as_image(model) && !too_small_) {
     constexpr auto view_rows = static_cast<std::uint64_t>(ScreenModel::view_bottom);
     // Row 25 coming into sight or going on a terminal of 24 rows moves
     // every row: the screen is sent anew.
@@ -795,6 +771,11 @@ Key AnsiTerminal::read_key() {
     if (const auto key = decoder_.take()) {
       // Nothing of the screen can be seen: only Ctrl+C still counts.
       if (too_small_ && key->code != KeyCode::ctrl_c) continue;
+      // A reply to the start-up queries is no key at all.
+      if (key->code == KeyCode::ignored && replies_to_skip_ > 0) {
+        --replies_to_skip_;
+        continue;
+      }
       return *key;
     }
     std::array<pollfd, 2> fds{{{fd_, POLLIN, 0}, {wake_read_, POLLIN, 0}}};
@@ -814,15 +795,17 @@ Key AnsiTerminal::read_key() {
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     // End of file or an I/O error: the terminal has gone away.
     if (got <= 0) throw DisplayClosed{closed_status};
-    for (ssize_t i = 0; i < got; ++i) {
-      unsigned char byte = bytes[static_cast<std::size_t>(i)];
-      if (typed_before_start_ > 0) {
-        --typed_before_start_;
-        if (byte == '\n') byte = '\r';
-      }
-      decoder_.feed(byte);
-    }
+    for (ssize_t i = 0; i < got; ++i) feed_typed(bytes[static_cast<std::size_t>(i)]);
   }
+}
+
+void AnsiTerminal::feed_typed(unsigned char byte) {
+  if (typed_before_start_ > 0) {
+    --typed_before_start_;
+    if (byte == '\n') byte = '\r';
+  }
+  if (options_.query_terminal && replies_.feed(byte)) ++replies_to_skip_;
+  decoder_.feed(byte);
 }
 
 void AnsiTerminal::beep() {

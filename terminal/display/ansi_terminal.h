@@ -12,8 +12,12 @@
 // line feeds, the cells between written again, a relative move): a typed
 // character costs one byte, a Backspace three. EGA colours are sent as
 // 24-bit colour when the terminal says it has them (COLORTERM "truecolor" or
-// "24bit"), as the 16 standard colours otherwise. Drawn pixels show as
-// braille characters in the blank cells.
+// "24bit"), as the 16 standard colours otherwise. Drawn pixels show in the
+// blank cells as braille characters, or as ASCII or line characters where
+// the locale or the terminal has no braille (display/pixel_cells.h); in a
+// terminal that shows sixel images a screen with drawn pixels is shown as
+// the canvas itself, its changed cells as images over it
+// (display/sixel_terminal.cpp).
 //
 // Whatever ends the run leaves the terminal as it was found: restore(), the
 // destructor, and handlers of every signal whose default action ends the
@@ -36,26 +40,20 @@
 #include <vector>
 
 #include "display/key_decoder.h"
+#include "display/pixel_cells.h"
 #include "display/presentation.h"
 #include "display/shown_rows.h"
+#include "display/sixel.h"
 #include "screen_model.h"
 
 namespace term {
 
-// What one character cell shows: a character (a Unicode code point) in a
-// colour. A blank is shown in colour 0 whatever colour wrote it, since only
-// its black background is seen.
-struct ShownCell {
-  char32_t glyph = U' ';
-  std::uint8_t color = 0;
-  friend bool operator==(const ShownCell&, const ShownCell&) = default;
-};
-
 // Decides what the cell at row, col shows: a character in its cell's colour
 // (one outside printable ASCII as "?"); a blank cell shows the pixels drawn in
-// it as a braille pattern of 2 x 4 dots in their most frequent colour, or
-// stays blank when nothing other than colour 0 is drawn there.
-ShownCell shown_cell(const ScreenModel& model, int row, int col);
+// it as `cells` has them (display/pixel_cells.h), or stays blank when nothing
+// other than colour 0 is drawn there.
+ShownCell shown_cell(const ScreenModel& model, int row, int col,
+                     PixelCells cells = PixelCells::braille);
 
 // The raw mode a terminal is put in, from its settings as found: bytes as
 // typed (Ctrl+C and Ctrl+Z as keys, CR not turned into LF), no echo, output
@@ -68,10 +66,16 @@ struct AnsiTerminalOptions {
   bool handle_signals = true;
   // Whose application keypad the keys come from.
   KeypadTable keypad = KeypadTable::xterm;
+  PixelCells pixel_cells = PixelCells::braille;
+  // Ask the terminal at start-up whether it shows sixel images and how big
+  // its cells are (start-up does not wait for the answer); a screen with
+  // drawn pixels is then shown as an image.
+  bool query_terminal = false;
 
   // Truecolor as COLORTERM says, the Linux console's keypad where TERM
-  // names it (linux, linux-16color...); signals handled.
-  static AnsiTerminalOptions from_environment();
+  // names it (linux, linux-16color...), the pixel cells the locale and the
+  // terminal `tty_fd` can show; the terminal queried; signals handled.
+  static AnsiTerminalOptions from_environment(int tty_fd);
 };
 
 class AnsiTerminal final : public Presentation {
@@ -95,6 +99,8 @@ class AnsiTerminal final : public Presentation {
   void restore() override;
 
  private:
+  explicit AnsiTerminal(int tty_fd);
+
   static constexpr int width = ScreenModel::width;
   static constexpr int rows = ScreenModel::rows;
   static constexpr int cells = width * rows;
@@ -107,6 +113,23 @@ class AnsiTerminal final : public Presentation {
   };
 
   void start();
+  // Sends the queries of display/sixel_terminal.cpp; their replies come
+  // among the keys whenever the terminal sends them, and are watched for
+  // there.
+  void query_terminal();
+  // Once the reply to the device attributes has come: whether and at what
+  // cell size screens with drawn pixels are images.
+  void decide_images();
+  // Reads what the terminal has sent without waiting, as keys and replies.
+  void take_waiting_input();
+  // A screen with drawn pixels on a terminal that shows sixel images: the
+  // changed cells as images (all of them when the image is new); true when
+  // the screen was shown so. Leaving the image for the text cells again
+  // repaints them.
+  bool present_as_image(const ScreenModel& model);
+  void send_whole_image();
+  // Decodes one byte from the terminal as typed.
+  void feed_typed(unsigned char byte);
   void enter_screen();
   void handle_events();
   void check_size();
@@ -184,6 +207,16 @@ class AnsiTerminal final : public Presentation {
   // Bytes typed before raw mode began that are still to be read; a line
   // feed among them was an Enter.
   std::size_t typed_before_start_ = 0;
+  ReplyWatcher replies_;
+  // The ignored keys the decoder made of replies, not yet read.
+  int replies_to_skip_ = 0;
+  bool images_decided_ = false;
+
+  // The cell of a terminal that shows sixel images (unknown otherwise), the
+  // canvas as it shows it, and whether the image is on the screen now.
+  CellSize image_cell_;
+  std::vector<std::uint8_t> image_canvas_;
+  bool image_shown_ = false;
 };
 
 }  // namespace term

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The real plowcost in a real sixel terminal (Debian's xterm as a VT340)
+# under a virtual X server: its graph screen is the canvas, scaled to the
+# terminal's cells, as the screen model of the same answers has it; after a
+# key typed at the graph's question as well; and once the graph is cleared
+# no pixel of it is left.
+#
+#   sixel_xterm.sh PLOWCOST SIXEL_SCREENSHOT_CHECK
+set -euo pipefail
+source "$(dirname "$0")/xvfb_lib.sh"
+binary=$1
+check=$2
+work=$(mktemp -d)
+xvfb_pid=""
+xterm_pid=""
+keep=0
+cleanup() {
+  [ -z "$xterm_pid" ] || kill "$xterm_pid" 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  [ "$keep" = 1 ] || rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  echo "(screenshots and logs kept in $work)" >&2
+  keep=1
+  exit 1
+}
+
+start_xvfb "$work" 1024x768x24 || fail "Xvfb did not start"
+export DISPLAY=$xvfb_display
+
+# The terminal's cell in pixels as its pseudo-terminal has it, then the
+# program.
+cat >"$work/run.sh" <<SCRIPT
+python3 -c 'import fcntl, struct, termios
+rows, cols, x, y = struct.unpack("HHHH", fcntl.ioctl(0, termios.TIOCGWINSZ, bytes(8)))
+print(x // cols, y // rows)' >"$work/cell"
+"$binary" --terminal 2>"$work/program.log"
+echo "\$?" >"$work/status"
+SCRIPT
+LANG=C.UTF-8 xterm -ti vt340 -fa 'DejaVu Sans Mono' -fs 11 -geometry 80x25 \
+  -xrm 'XTerm*cursorBlink: false' -e sh "$work/run.sh" >"$work/xterm.log" 2>&1 &
+xterm_pid=$!
+window=""
+for ((i = 0; i < 100; i++)); do
+  window=$(xdotool search --pid "$xterm_pid" 2>/dev/null | head -n 1 || true)
+  [ -n "$window" ] && [ -s "$work/cell" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no xterm window appeared"
+[ -s "$work/cell" ] || fail "the terminal's cell size was not read"
+read -r cell_w cell_h <"$work/cell"
+[ "$cell_w" -gt 8 ] && [ "$cell_h" -gt 14 ] || fail "cells of ${cell_w}x$cell_h: not larger than the canvas's"
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+
+typed=()
+# answer LINE...: types each line and Enter.
+answer() {
+  local line
+  for line in "$@"; do
+    if [ -n "$line" ]; then xdotool type --delay 5 "$line"; fi
+    xdotool key Return
+    typed+=("$line")
+    sleep 0.2
+  done
+}
+# shows NAME MODE: until a screenshot agrees with the model of the keys typed
+# so far (see sixel_screenshot_check).
+shows() {
+  local i
+  for ((i = 0; i < 40; i++)); do
+    xwd -id "$window" -silent >"$work/$1.xwd"
+    if "$check" plowcost "$work/$1.xwd" "$cell_w" "$cell_h" "$2" "${typed[@]}" >"$work/$1.txt" 2>&1; then
+      echo "ok: $1: $(cat "$work/$1.txt")"
+      return 0
+    fi
+    sleep 0.25
+  done
+  fail "$1: $(cat "$work/$1.txt")"
+}
+
+answer "" "" "" 1 500000 1 ""
+answer 1
+shows graph image
+xdotool type --delay 5 "7"
+typed+=("+7")
+shows "graph with a key typed" image
+xdotool key BackSpace
+answer 1
+shows "price question after the graph" no-image
+[ ! -s "$work/program.log" ] || fail "the program wrote: $(cat "$work/program.log")"
+echo "plowcost in a sixel xterm: ok"

@@ -1,0 +1,157 @@
+// Compares a screenshot of a sixel terminal running a program with the
+// screen model that the same typed keys give on the scripted presentation.
+//
+//   sixel_screenshot_check PROGRAM SHOT.xwd CELL_WIDTH CELL_HEIGHT image|no-image [TYPED...]
+//
+// PROGRAM is obilniny or plowcost; each TYPED is one line ended with Enter,
+// or, beginning with "+", keys typed without Enter. CELL_WIDTH x
+// CELL_HEIGHT is the terminal's cell in pixels.
+//
+// image: the canvas, scaled so that each of its cells covers a cell of the
+// terminal, stands in the screenshot from the top left of the text area (the
+// terminal's border before it, up to 6 pixels): the screenshot pixel where
+// each canvas pixel's scaled area begins is nearest in the palette to that
+// canvas pixel's colour, the cell of the cursor left out. no-image: no
+// pixel of the screenshot has the palette's red (170, 0, 0), which the
+// terminal's own colours do not have. Exits 0 when so, 1 with a summary
+// when not.
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "canvas_pixels.h"
+#include "display/scripted.h"
+#include "palette.h"
+#include "support/programs.h"
+#include "support/xwd_image.h"
+
+namespace {
+
+using term::Rgb;
+using window_picture::Image;
+
+int nearest_palette_entry(const Rgb& rgb) {
+  int best = 0;
+  long best_distance = -1;
+  for (int color = 0; color < 16; ++color) {
+    const Rgb entry = term::ega_rgb(static_cast<std::uint8_t>(color));
+    const long dr = long{rgb.r} - entry.r;
+    const long dg = long{rgb.g} - entry.g;
+    const long db = long{rgb.b} - entry.b;
+    const long distance = dr * dr + dg * dg + db * db;
+    if (best_distance < 0 || distance < best_distance) {
+      best = color;
+      best_distance = distance;
+    }
+  }
+  return best;
+}
+
+// The first image pixel of canvas coordinate v scaled from `from` to `to`
+// pixels: the smallest whose nearest canvas pixel is v.
+int scaled(int v, int from, int to) {
+  return static_cast<int>((static_cast<long>(v) * to + from - 1) / from);
+}
+
+struct Match {
+  long differing = 0;
+  int first_x = -1;
+  int first_y = -1;
+};
+
+Match compare(const Image& shot, const std::vector<std::uint8_t>& canvas,
+              const term::CursorMark& mark, int cell_w, int cell_h, int ox, int oy) {
+  constexpr int cw = term::ScreenModel::canvas_width;
+  constexpr int ch = term::ScreenModel::canvas_height;
+  const int image_w = term::ScreenModel::width * cell_w;
+  const int image_h = term::ScreenModel::rows * cell_h;
+  Match m;
+  for (int y = 0; y < ch; ++y) {
+    const int sy = oy + scaled(y, ch, image_h);
+    for (int x = 0; x < cw; ++x) {
+      if (mark.visible && x / 8 + 1 == mark.col && y / 14 + 1 == mark.row) continue;
+      const int sx = ox + scaled(x, cw, image_w);
+      const bool inside = sx < shot.width && sy < shot.height;
+      const int want = canvas[static_cast<std::size_t>(y * cw + x)];
+      if (!inside || nearest_palette_entry(shot.at(sx, sy)) != want) {
+        if (m.differing++ == 0) {
+          m.first_x = x;
+          m.first_y = y;
+        }
+      }
+    }
+  }
+  return m;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 6) {
+    std::cerr << "usage: sixel_screenshot_check PROGRAM SHOT.xwd CELL_WIDTH CELL_HEIGHT "
+                 "image|no-image [TYPED...]\n";
+    return 2;
+  }
+  const std::function<void()>* const program = test_programs::named(argv[1]);
+  const int cell_w = std::atoi(argv[3]);
+  const int cell_h = std::atoi(argv[4]);
+  const std::string mode = argv[5];
+  if (program == nullptr || cell_w <= 0 || cell_h <= 0 || (mode != "image" && mode != "no-image")) {
+    std::cerr << "sixel_screenshot_check: bad arguments\n";
+    return 2;
+  }
+  try {
+    const Image shot = xwd_image::read_xwd(argv[2]);
+    if (mode == "no-image") {
+      long red = 0;
+      for (const Rgb& pixel : shot.pixels) {
+        const auto near = [](int v, int want) { return v >= want - 10 && v <= want + 10; };
+        if (near(pixel.r, 0xAA) && near(pixel.g, 0) && near(pixel.b, 0)) ++red;
+      }
+      std::cout << red << " pixels of the palette's red\n";
+      return red == 0 ? 0 : 1;
+    }
+    std::string typed;
+    for (int i = 6; i < argc; ++i) {
+      const std::string arg = argv[i];
+      typed += arg.starts_with("+") ? arg.substr(1) : arg + "\r";
+    }
+    term::ScriptedPresentation display(typed);
+    try {
+      term::run_scripted(display, *program);
+    } catch (const term::ScriptExhausted&) {
+      // The program waits for the next key, as the terminal's does.
+    }
+    const term::ScreenModel& model = display.shown();
+    const std::vector<std::uint8_t> canvas = term::canvas_pixels(model);
+    Match best;
+    best.differing = -1;
+    int best_x = 0;
+    int best_y = 0;
+    for (int oy = 0; oy <= 6; ++oy) {
+      for (int ox = 0; ox <= 6; ++ox) {
+        const Match m = compare(shot, canvas, model.cursor_mark(), cell_w, cell_h, ox, oy);
+        if (best.differing < 0 || m.differing < best.differing) {
+          best = m;
+          best_x = ox;
+          best_y = oy;
+        }
+      }
+    }
+    std::cout << "screenshot " << shot.width << "x" << shot.height << ", cells " << cell_w << "x"
+              << cell_h << ", image at " << best_x << "," << best_y << ": " << best.differing
+              << " canvas pixels differ";
+    if (best.differing > 0) {
+      std::cout << " (the first at " << best.first_x << "," << best.first_y << ")";
+    }
+    std::cout << "\n";
+    return best.differing == 0 ? 0 : 1;
+  } catch (const std::exception& error) {
+    std::cerr << "sixel_screenshot_check: " << error.what() << "\n";
+    return 2;
+  }
+}
