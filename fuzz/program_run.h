@@ -104,31 +104,43 @@ class FuzzPresentation final : public term::Presentation {
   bool reported_ = false;
 };
 
+// What the printer of a run was sent, and whether it refused a byte.
+struct Printed {
+  std::string bytes;
+  bool refused = false;
+};
+
 // The printer of the run: keeps what it is sent, and fails as the input's
 // first byte says.
 class FuzzPrinter final : public term::PrinterDevice {
  public:
-  FuzzPrinter(std::string& sent, char mode) : sent_(sent), mode_(mode) {}
+  FuzzPrinter(Printed& sent, char mode) : sent_(sent), mode_(mode) {}
   term::DeviceStatus open() override {
     return mode_ == '!' ? term::DeviceStatus::unavailable : term::DeviceStatus::ok;
   }
   term::DeviceStatus write(unsigned char byte) override {
-    if (mode_ == '#' && sent_.size() >= 100) return term::DeviceStatus::out_of_paper;
-    sent_ += static_cast<char>(byte);
+    if (mode_ == '#' && sent_.bytes.size() >= 100) {
+      sent_.refused = true;
+      return term::DeviceStatus::out_of_paper;
+    }
+    sent_.bytes += static_cast<char>(byte);
     return term::DeviceStatus::ok;
   }
 
  private:
-  std::string& sent_;
+  Printed& sent_;
   char mode_;
 };
 
-inline void check_printed(const std::string& sent) {
+inline void check_printed(const Printed& printed) {
+  const std::string& sent = printed.bytes;
   std::size_t start = 0;
   while (start < sent.size()) {
     const std::size_t end = sent.find("\r\n", start);
-    // A line may stay unfinished at the end of the run.
-    const std::string line = sent.substr(start, end == std::string::npos ? end : end - start);
+    // A line may stay unfinished at the end of the run; where the device
+    // refused a byte, also between the CR and the LF of its line end.
+    std::string line = sent.substr(start, end == std::string::npos ? end : end - start);
+    if (end == std::string::npos && printed.refused && line.ends_with('\r')) line.pop_back();
     check(line.size() <= 80, "a printed line of at most 80 characters",
           [&] { return shown(line); });
     for (const char c : line) {
@@ -150,7 +162,7 @@ inline void run_program(const std::uint8_t* data, std::size_t size,
   while (const auto key = decoder.take()) keys.push_back(*key);
 
   FuzzPresentation display(std::move(keys));
-  std::string printed;
+  Printed printed;
   term::RunSettings settings;
   const char mode = static_cast<char>(data[0]);
   settings.printer_device = [&] { return std::make_unique<FuzzPrinter>(printed, mode); };
