@@ -365,7 +365,7 @@ TEST(AnsiTerminal, OnTwentyFourRowsRow25ComesIntoSightOnlyForItsText) {
 // second Ctrl+C: the one that stopped the run ends it.
 TEST(AnsiTerminal, TooSmallTerminalEndsTheRunAtTheFirstCtrlC) {
   Pty pty(80, 23);
-  AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{false, true});
+  AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{false, false});
   EXPECT_NE(pty.output().find("at least 80 x 24"), std::string::npos);
   pty.type("\x03");
   EXPECT_EQ(terminal.read_key(), Key::of(KeyCode::ctrl_c));
