@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -228,6 +229,52 @@ TEST(PlannerSession, AHugeDistanceEndsTheRunWithOverflow) {
   EXPECT_EQ(report[1], "");
   EXPECT_EQ(report[2], "Hit any key to return to system");
   EXPECT_EQ(run.display.restores(), 1);
+}
+
+// E-512, Z 8011 and J = 8.5093E25: at n = 5 (and at n = 10, with twice the
+// group rate and twice the vehicles) the vehicles times the hourly cost over
+// the group rate is a number exactly halfway between two Singles. In the 64
+// bits of the extended significand the combine's 428.62 Sk/ha added to it is
+// lost, the store rounds the halfway point to even, and the grain cost of
+// those two rows reads 8.088438E+26 where every other row reads 8.088439E+26
+// (the straw shares are lost in the unit cost alike). A wider evaluation would
+// keep the 428.62, round up, and print 8.088439E+26 on all fifteen rows.
+TEST(PlannerSession, ComplexTableLosesTheCombineCostInTheExtendedSignificand) {
+  const PlannerRun run(walkthrough::keys() + "1\r3\r1\r8.5093E25\r\r0\r0\r0\r");
+  EXPECT_EQ(run.status, 0);
+  const std::size_t distance = run.find("PRE VZDIALENOST   J= 8.5093E+25 [km]");
+  EXPECT_EQ(run.lines[distance - 1], "TYP ZBEROVEJ SUPRAVY SLAMY:K 453");
+  // n, vehicles, straw sets, and the grain cost, which the unit cost equals.
+  // The numbers are too long for their columns: each tab past the cursor goes
+  // on to the next line, and a row takes three.
+  const std::array<std::array<std::string, 4>, max_combines> table{{
+      {"1", "9.911983E+24", "1", "8.088439E+26"},
+      {"2", "1.982397E+25", "2", "8.088439E+26"},
+      {"3", "2.973595E+25", "3", "8.088439E+26"},
+      {"4", "3.964793E+25", "4", "8.088439E+26"},
+      {"5", "4.955992E+25", "5", "8.088438E+26"},
+      {"6", "5.94719E+25", "6", "8.088439E+26"},
+      {"7", "6.938388E+25", "7", "8.088439E+26"},
+      {"8", "7.929587E+25", "8", "8.088439E+26"},
+      {"9", "8.920785E+25", "8", "8.088439E+26"},
+      {"10", "9.911983E+25", "9", "8.088438E+26"},
+      {"11", "1.090318E+26", "10", "8.088439E+26"},
+      {"12", "1.189438E+26", "11", "8.088439E+26"},
+      {"13", "1.288558E+26", "12", "8.088439E+26"},
+      {"14", "1.387678E+26", "13", "8.088439E+26"},
+      {"15", "1.486797E+26", "14", "8.088439E+26"},
+  }};
+  Lines expected;
+  for (const auto& [n, vehicles, sets, cost] : table) {
+    expected =
+        expected + Lines{at({{n_column, " " + n}, {vehicles_column, " " + vehicles}}),
+                         at({{straw_sets_column, " " + sets}, {grain_cost_column, " " + cost}}),
+                         at({{unit_cost_column, " " + cost}})};
+  }
+  expected.push_back(rule48);
+  // The rows follow the input line of the table's pause.
+  const std::size_t rows = index_of(run.lines, "?", distance) + 1;
+  EXPECT_EQ(lines_at(run.lines, rows, expected.size()), expected);
 }
 
 }  // namespace
