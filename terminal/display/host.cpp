@@ -113,7 +113,7 @@ int start_program(int argc, char* argv[], const ProgramInfo& info,
 }
 
 int run_on_host(const std::function<void()>& program, const RunSettings& given,
-                PresentationChoice choice, const std::string& title) {
+                PresentationChoice choice, [[maybe_unused]] const std::string& title) {
   RunSettings settings = given;
   if (!settings.printer_device) settings.printer_device = line_printer();
   const char* const name = program_invocation_short_name;
