@@ -109,15 +109,7 @@ xdotool windowmove "$window" 0 0 windowsize "$window" 1300 1050
 shows resized || fail "the resized window does not show the graph letterboxed"
 
 python3 "$here/close_window.py" "$window"
-status=""
-for ((i = 0; i < 50; i++)); do
-  if ! kill -0 "$program_pid" 2>/dev/null; then
-    status=0
-    wait "$program_pid" || status=$?
-    break
-  fi
-  sleep 0.1
-done
+await_end "$program_pid"
 [ -n "$status" ] || fail "the program still runs after its window was closed"
 program_pid=""
 [ "$status" = 0 ] || fail "closing the window ended the run with status $status"

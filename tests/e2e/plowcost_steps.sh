@@ -2,6 +2,13 @@
 # explanation screens, the built-in sets and a price C1, up to the question
 # where the table goes.
 plowcost_to_table_question() {
+  plowcost_to_c1_question
+  type_line "$1"
+  wait_for "AK CHCES TABULKU NA OBRAZOVKU ZADAJ 1"
+}
+
+# From the title to the question for the price C1, with the built-in sets.
+plowcost_to_c1_question() {
   wait_for "S T A N O V E N I E   H R A N I C"
   type_line ""
   wait_for "Ak vyjadrime priebeh"
@@ -11,8 +18,6 @@ plowcost_to_table_question() {
   wait_for "AK CHCES VLOZENE UDAJE ZADAJ 1,INAK 0"
   type_line 1
   wait_for "ZADAJ NADOBUDACIU CENU MP C1="
-  type_line "$1"
-  wait_for "AK CHCES TABULKU NA OBRAZOVKU ZADAJ 1"
 }
 
 # The rest of a run from the question where the table goes: a screen table,

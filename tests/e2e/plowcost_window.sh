@@ -139,15 +139,7 @@ shows listing || fail "the window does not show the value listing at the end"
 kill -0 "$program_pid" 2>/dev/null || fail "the program did not wait at its last screen"
 
 xdotool key space
-status=""
-for ((i = 0; i < 50; i++)); do
-  if ! kill -0 "$program_pid" 2>/dev/null; then
-    status=0
-    wait "$program_pid" || status=$?
-    break
-  fi
-  sleep 0.1
-done
+await_end "$program_pid"
 [ -n "$status" ] || fail "a key did not close the window at the end"
 program_pid=""
 [ "$status" = 0 ] || fail "the run ended with status $status"

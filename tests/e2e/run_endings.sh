@@ -91,15 +91,7 @@ run_ended 0
 # Resized to 20 x 5 and back in the middle of an answer: the request to
 # enlarge the terminal, then the screen with the line as far as typed.
 start_run "resized to 20 x 5 and back mid-answer" "$program"
-wait_for "S T A N O V E N I E   H R A N I C"
-type_line ""
-wait_for "Ak vyjadrime priebeh"
-type_line ""
-wait_for "Program ale umoznuje"
-type_line ""
-wait_for "AK CHCES VLOZENE UDAJE ZADAJ 1,INAK 0"
-type_line 1
-wait_for "ZADAJ NADOBUDACIU CENU MP C1="
+plowcost_to_c1_question
 tmx send-keys -t e2e -l 5000
 wait_for "? 5000"
 tmx resize-window -t e2e -x 20 -y 5

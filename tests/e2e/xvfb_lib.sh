@@ -15,3 +15,18 @@ start_xvfb() {
   [ -s "$1/display" ] || return 1
   xvfb_display=":$(head -n 1 "$1/display")"
 }
+
+# await_end PID: waits up to 5 s for PID, a child of this shell, to end and
+# sets `status` to its exit status; `status` stays empty while it runs.
+await_end() {
+  local i
+  status=""
+  for ((i = 0; i < 50; i++)); do
+    if ! kill -0 "$1" 2>/dev/null; then
+      status=0
+      wait "$1" || status=$?
+      return 0
+    fi
+    sleep 0.1
+  done
+}
