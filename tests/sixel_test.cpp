@@ -226,7 +226,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{
             "OtherReports", "\x1b[8;25;80t\x1b[3~\x1b[>0;95;0c\x1b[62;4c", false, false, {}, {}},
         ReplyCase{"BrokenOffByAControlByte", "\x1b[?62;\r4c", false, false, {}, {}},
-        ReplyCase{"Nothing", "", false, false, {}, {}}),
+        ReplyCase{"Nothing", "", false, false, {}, {}},
+        // Longer than any reply: read no further, and no reply.
+        ReplyCase{"EndlessParameters",
+                  "\x1b[?63;" + std::string(100'000, '4') + ";4c",
+                  false,
+                  false,
+                  {},
+                  {}}),
     test_names::by_name);
 
 // The presentation on a pseudo-terminal that answers as a sixel terminal
@@ -311,6 +318,18 @@ TEST(SixelTerminal, TakesARepliesThatComesLate) {
   for (int x = 100; x <= 387; ++x) model.draw_pixel(x, 214, 4);
   terminal.present(model);
   // No cell size told and none in the pseudo-terminal: the canvas's own.
+  EXPECT_NE(pty.output().find("\x1bP0;1;0q\"1;1;640;350"), std::string::npos);
+}
+
+// A cell size beyond any font (a terminal's error, or keys typed that look
+// like its reply) is no size: the image is made at the canvas's own.
+TEST(SixelTerminal, TakesNoCellSizeBeyondAnyFont) {
+  const test_pty::Pty pty;
+  pty.type("\x1b[6;99999;99999t\x1b[?63;4c");
+  AnsiTerminal terminal(pty.slave, querying());
+  pty.output();
+  const ScreenModel model = graph_model();
+  terminal.present(model);
   EXPECT_NE(pty.output().find("\x1bP0;1;0q\"1;1;640;350"), std::string::npos);
 }
 

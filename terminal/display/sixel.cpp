@@ -13,6 +13,7 @@ namespace term {
 namespace {
 
 constexpr int canvas_w = ScreenModel::canvas_width;
+constexpr std::size_t max_params = 64;
 constexpr int canvas_h = ScreenModel::canvas_height;
 
 void append_int(std::string& out, int value) {
@@ -142,7 +143,12 @@ bool ReplyWatcher::feed(unsigned char byte) {
       if (byte == '?' && params_.empty() && !private_marker_) {
         private_marker_ = true;
       } else if ((byte >= '0' && byte <= '9') || byte == ';') {
-        params_ += static_cast<char>(byte);
+        // No reply is longer; a longer sequence is kept no further.
+        if (params_.size() < max_params) {
+          params_ += static_cast<char>(byte);
+        } else {
+          other_ = true;
+        }
       } else if (byte >= 0x40 && byte <= 0x7E) {
         state_ = State::ground;
         return !other_ && finish(byte);

@@ -13,9 +13,13 @@ namespace term {
 
 // A character cell of the terminal in its pixels.
 struct CellSize {
+  // Larger than any font a terminal is read in: a reply beyond it (a
+  // terminal's error, or keys typed that look like a reply) is no size, so
+  // that an image never grows without bound.
+  static constexpr int largest = 256;
   int width = 0;
   int height = 0;
-  bool known() const { return width > 0 && height > 0; }
+  bool known() const { return width > 0 && height > 0 && width <= largest && height <= largest; }
   friend bool operator==(const CellSize&, const CellSize&) = default;
 };
 

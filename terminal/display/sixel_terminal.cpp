@@ -66,7 +66,7 @@ void AnsiTerminal::decide_images() {
   if (!cell.known() && ::ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
     cell = CellSize{size.ws_xpixel / size.ws_col, size.ws_ypixel / size.ws_row};
   }
-  if (!cell.known() && replies.text_area.known()) {
+  if (!cell.known() && term_width_ > 0 && term_height_ > 0) {
     cell = CellSize{replies.text_area.width / term_width_, replies.text_area.height / term_height_};
   }
   if (!cell.known()) cell = guessed_cell;
