@@ -6,7 +6,6 @@ namespace term {
 
 ScreenModel::ScreenModel()
     : cells_(static_cast<std::size_t>(rows * width)),
-      pixels_(static_cast<std::size_t>(canvas_width * canvas_height), no_pixel),
       drawing_(static_cast<std::size_t>(rows * width), 0) {
   mark_all_changed(rows);
 }
@@ -20,7 +19,7 @@ void ScreenModel::reset() {
 
 void ScreenModel::clear() {
   std::fill(cells_.begin(), cells_.end(), Cell{});
-  std::fill(pixels_.begin(), pixels_.end(), no_pixel);
+  std::vector<std::uint8_t>().swap(pixels_);
   std::fill(drawing_.begin(), drawing_.end(), 0);
   mark_all_changed(rows);
   row_ = 1;
@@ -73,11 +72,13 @@ void ScreenModel::scroll_view() {
   std::move(dfirst + row_cells, dlast, dfirst);
   std::fill(dlast - row_cells, dlast, 0);
 
-  const auto row_pixels = static_cast<std::ptrdiff_t>(canvas_width * cell_height);
-  auto pfirst = pixels_.begin();
-  auto plast = pixels_.begin() + row_pixels * view_bottom;
-  std::move(pfirst + row_pixels, plast, pfirst);
-  std::fill(plast - row_pixels, plast, no_pixel);
+  if (!pixels_.empty()) {
+    const auto row_pixels = static_cast<std::ptrdiff_t>(canvas_width * cell_height);
+    auto pfirst = pixels_.begin();
+    auto plast = pixels_.begin() + row_pixels * view_bottom;
+    std::move(pfirst + row_pixels, plast, pfirst);
+    std::fill(plast - row_pixels, plast, no_pixel);
+  }
   ++scrolls_;
   mark_all_changed(view_bottom);
 }

@@ -105,8 +105,14 @@ class ScreenModel final : public LineTarget {
   // The row without its trailing blanks.
   std::string row_line(int row) const;
 
-  std::uint8_t drawn_pixel(int x, int y) const { return pixels_[pixel_index(x, y)]; }
+  std::uint8_t drawn_pixel(int x, int y) const {
+    return pixels_.empty() ? no_pixel : pixels_[pixel_index(x, y)];
+  }
   void draw_pixel(int x, int y, std::uint8_t color) {
+    if (pixels_.empty()) {
+      if (color == no_pixel) return;
+      pixels_.assign(static_cast<std::size_t>(canvas_width * canvas_height), no_pixel);
+    }
     std::uint8_t& pixel = pixels_[pixel_index(x, y)];
     if (pixel == color) return;
     pixel = color;
@@ -176,6 +182,9 @@ class ScreenModel final : public LineTarget {
   void mark_all_changed(int last_row);
 
   std::vector<Cell> cells_;
+  // The layer of drawn pixels, made at the first pixel drawn and let go when
+  // the screen is cleared: a screen of text alone holds none of it. Empty, it
+  // stands for no_pixel everywhere.
   std::vector<std::uint8_t> pixels_;
   // Per cell: 1 when a pixel of the layer is set inside it.
   std::vector<std::uint8_t> drawing_;

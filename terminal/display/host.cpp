@@ -1,6 +1,9 @@
 #include "display/host.h"
 
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -85,6 +88,13 @@ bool terminal_is_dumb() {
 
 int start_program(int argc, char* argv[], const ProgramInfo& info,
                   const std::function<void()>& program) {
+#ifdef __GLIBC__
+  // Blocks as large as the screen's layer of drawn pixels always come from
+  // the system and go back to it when freed, as the layer does when a graph
+  // is cleared. Left to itself, glibc raises this threshold at the first such
+  // block freed, and the later ones stay in the heap for the rest of the run.
+  ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   const CommandLine line = parse_command_line(argc, argv, info.printer_destination != nullptr);
   const char* const name = program_invocation_short_name;
   RunSettings settings;
