@@ -89,10 +89,11 @@ bool terminal_is_dumb() {
 int start_program(int argc, char* argv[], const ProgramInfo& info,
                   const std::function<void()>& program) {
 #ifdef __GLIBC__
-  // Blocks as large as the screen's layer of drawn pixels always come from
-  // the system and go back to it when freed, as the layer does when a graph
-  // is cleared. Left to itself, glibc raises this threshold at the first such
-  // block freed, and the later ones stay in the heap for the rest of the run.
+  // Blocks as large as the room of the screen's drawn pixels always come
+  // from the system, their pages touched only where they are used, and go
+  // back to it when freed, as that room does when a graph is cleared. Left
+  // to itself, glibc raises this threshold at the first such block freed,
+  // and the later ones stay in the heap for the rest of the run.
   ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
   const CommandLine line = parse_command_line(argc, argv, info.printer_destination != nullptr);
