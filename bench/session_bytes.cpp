@@ -119,9 +119,9 @@ TerminalRun terminal_run(const std::vector<const char*>& argv, const std::string
   if (pid == 0) {
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
-    std::vector<char*> args;
-    for (const char* arg : argv) args.push_back(const_cast<char*>(arg));
-    args.push_back(nullptr);
+    std::vector<char*> args(argv.size() + 1, nullptr);
+    std::transform(argv.begin(), argv.end(), args.begin(),
+                   [](const char* arg) { return const_cast<char*>(arg); });
     ::execvp(args[0], args.data());
     std::_Exit(127);
   }

@@ -170,7 +170,7 @@ class ScreenModel final : public LineTarget {
   static std::size_t index(int row, int col) {
     return static_cast<std::size_t>((row - 1) * width + (col - 1));
   }
-  static constexpr std::size_t block_size = cell_width * cell_height;
+  static constexpr auto block_size = static_cast<std::size_t>(cell_width * cell_height);
   static std::size_t pixel_index(std::uint16_t block, int x, int y) {
     return (block - 1U) * block_size +
            static_cast<std::size_t>(y % cell_height * cell_width + x % cell_width);
