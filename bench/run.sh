@@ -6,7 +6,8 @@
 #   - a typed key in the terminal (time to its echo, processor time), against
 #     `cat` in raw mode on a pty, and the bytes of the editing keys;
 #   - the bytes written per character printed over a long session of each
-#     program (walk-through, tables, graphs), and the peak resident memory;
+#     program (walk-through, tables, graphs), and the peak resident memory
+#     against dialog --msgbox on the same kind of pty;
 #   - a typed key in the window, against xterm running cat under the same
 #     virtual X server, and the window waiting at an answer, at the window's
 #     size and in a window smaller than the canvas;

@@ -94,17 +94,22 @@ class CountingPresentation final : public term::Presentation {
   std::size_t printed_ = 0;
 };
 
-// Runs the program on a new 80 x 25 pty without a display, types the keys
+// Runs a program on a new 80 x 25 pty without a display, types the keys
 // once its first screen is up, and counts its output up to the end of the
 // alternate screen (the last screen's text, written after it, is not the
-// presentation's), and the peak of its resident memory. -1 bytes when the
-// run does not end normally.
+// presentation's), the peak of its resident memory and whether it ended by
+// itself with status 0. -1 bytes when no alternate screen ended.
+//
+// The peak of a forked child counts what it had resident before its exec:
+// the pages of this process that the fork copied. The runs are therefore
+// made while this process is still small, before the scripted session.
 struct TerminalRun {
   long bytes = -1;
   long peak_kib = 0;
+  bool exited = false;
 };
 
-TerminalRun terminal_run(const char* program, const std::string& keys) {
+TerminalRun terminal_run(const std::vector<const char*>& argv, const std::string& keys) {
   winsize size{};
   size.ws_col = 80;
   size.ws_row = 25;
@@ -114,7 +119,10 @@ TerminalRun terminal_run(const char* program, const std::string& keys) {
   if (pid == 0) {
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
-    ::execl(program, program, static_cast<char*>(nullptr));
+    std::vector<char*> args(argv.size() + 1, nullptr);
+    std::transform(argv.begin(), argv.end(), args.begin(),
+                   [](const char* arg) { return const_cast<char*>(arg); });
+    ::execvp(args[0], args.data());
     std::_Exit(127);
   }
   std::string out;
@@ -153,6 +161,7 @@ TerminalRun terminal_run(const char* program, const std::string& keys) {
   ::close(fd);
   TerminalRun run;
   run.peak_kib = usage.ru_maxrss;
+  run.exited = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   const std::size_t end = out.find(screen_end);
   if (end != std::string::npos) run.bytes = static_cast<long>(end + screen_end.size());
   return run;
@@ -185,21 +194,46 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // The program and the reference in turn, several times: the peaks are
+  // medians. The reference is an ncurses dialog box on the same kind of
+  // pty, typed the Enter that ends it.
+  constexpr int peak_runs = 5;
+  std::vector<long> peaks;
+  std::vector<long> reference_peaks;
+  long bytes = -1;
+  for (int i = 0; i < peak_runs; ++i) {
+    const TerminalRun run = terminal_run({argv[2]}, keys);
+    if (run.bytes < 0) {
+      std::fprintf(stderr, "the terminal session did not end normally\n");
+      return 1;
+    }
+    bytes = run.bytes;
+    peaks.push_back(run.peak_kib);
+    const TerminalRun reference =
+        terminal_run({"dialog", "--msgbox", "The end of the session.", "5", "40"}, "\r");
+    if (!reference.exited) {
+      std::fprintf(stderr, "dialog --msgbox did not end normally (is dialog installed?)\n");
+      return 1;
+    }
+    reference_peaks.push_back(reference.peak_kib);
+  }
+  const auto median = [](std::vector<long> values) {
+    std::sort(values.begin(), values.end());
+    return static_cast<double>(values[values.size() / 2]) / 1024.0;
+  };
+  const double peak = median(peaks);
+  const double reference_peak = median(reference_peaks);
+
   CountingPresentation counting(keys);
   if (term::run(counting, run_program->second) != 0) {
     std::fprintf(stderr, "the scripted session did not end normally\n");
     return 1;
   }
-  const TerminalRun run = terminal_run(argv[2], keys);
-  if (run.bytes < 0) {
-    std::fprintf(stderr, "the terminal session did not end normally\n");
-    return 1;
-  }
   std::printf(
       "%s session: %zu characters printed, %ld bytes written: %.3f bytes per character; peak "
-      "resident memory %.2f MiB\n",
-      argv[1], counting.printed(), run.bytes,
-      static_cast<double>(run.bytes) / static_cast<double>(counting.printed()),
-      static_cast<double>(run.peak_kib) / 1024.0);
+      "resident memory %.2f MiB (median of %d), dialog --msgbox %.2f MiB: %.2f times dialog's\n",
+      argv[1], counting.printed(), bytes,
+      static_cast<double>(bytes) / static_cast<double>(counting.printed()), peak, peak_runs,
+      reference_peak, peak / reference_peak);
   return 0;
 }

@@ -6,8 +6,7 @@ namespace term {
 
 ScreenModel::ScreenModel()
     : cells_(static_cast<std::size_t>(rows * width)),
-      pixels_(static_cast<std::size_t>(canvas_width * canvas_height), no_pixel),
-      drawing_(static_cast<std::size_t>(rows * width), 0) {
+      block_of_(static_cast<std::size_t>(rows * width), 0) {
   mark_all_changed(rows);
 }
 
@@ -20,8 +19,9 @@ void ScreenModel::reset() {
 
 void ScreenModel::clear() {
   std::fill(cells_.begin(), cells_.end(), Cell{});
-  std::fill(pixels_.begin(), pixels_.end(), no_pixel);
-  std::fill(drawing_.begin(), drawing_.end(), 0);
+  std::fill(block_of_.begin(), block_of_.end(), 0);
+  std::vector<std::uint8_t>().swap(blocks_);
+  std::vector<std::uint16_t>().swap(free_blocks_);
   mark_all_changed(rows);
   row_ = 1;
   col_ = 1;
@@ -29,20 +29,34 @@ void ScreenModel::clear() {
   function_key_line_ = false;
 }
 
+std::uint16_t ScreenModel::new_block() {
+  if (!free_blocks_.empty()) {
+    const std::uint16_t block = free_blocks_.back();
+    free_blocks_.pop_back();
+    const auto first = blocks_.begin() + static_cast<std::ptrdiff_t>((block - 1U) * block_size);
+    std::fill(first, first + block_size, no_pixel);
+    return block;
+  }
+  // Room for a block in every cell, which is the most there can be: the
+  // blocks never move, and only the pages of the blocks in use are touched.
+  if (blocks_.empty()) blocks_.reserve(block_of_.size() * block_size);
+  blocks_.resize(blocks_.size() + block_size, no_pixel);
+  return static_cast<std::uint16_t>(blocks_.size() / block_size);
+}
+
+void ScreenModel::free_block(std::uint16_t& block) {
+  if (block == 0) return;
+  free_blocks_.push_back(block);
+  block = 0;
+}
+
 void ScreenModel::write_cell(int row, int col, char c, int color) {
   const std::size_t i = index(row, col);
   const Cell written{c, static_cast<std::uint8_t>(color)};
-  if (cells_[i] == written && drawing_[i] == 0) return;
+  if (cells_[i] == written && block_of_[i] == 0) return;
   cells_[i] = written;
   mark_changed(row, col, col);
-  if (drawing_[i] == 0) return;
-  drawing_[i] = 0;
-  const int x0 = (col - 1) * cell_width;
-  const int y0 = (row - 1) * cell_height;
-  for (int y = y0; y < y0 + cell_height; ++y) {
-    auto* line = &pixels_[pixel_index(x0, y)];
-    std::fill(line, line + cell_width, no_pixel);
-  }
+  free_block(block_of_[i]);
 }
 
 void ScreenModel::put(char c) {
@@ -68,16 +82,11 @@ void ScreenModel::scroll_view() {
   auto last = cells_.begin() + static_cast<std::ptrdiff_t>(index(view_bottom, 1)) + row_cells;
   std::move(first + row_cells, last, first);
   std::fill(last - row_cells, last, Cell{});
-  auto dfirst = drawing_.begin() + static_cast<std::ptrdiff_t>(index(view_top, 1));
-  auto dlast = drawing_.begin() + static_cast<std::ptrdiff_t>(index(view_bottom, 1)) + row_cells;
-  std::move(dfirst + row_cells, dlast, dfirst);
-  std::fill(dlast - row_cells, dlast, 0);
-
-  const auto row_pixels = static_cast<std::ptrdiff_t>(canvas_width * cell_height);
-  auto pfirst = pixels_.begin();
-  auto plast = pixels_.begin() + row_pixels * view_bottom;
-  std::move(pfirst + row_pixels, plast, pfirst);
-  std::fill(plast - row_pixels, plast, no_pixel);
+  auto bfirst = block_of_.begin() + static_cast<std::ptrdiff_t>(index(view_top, 1));
+  auto blast = block_of_.begin() + static_cast<std::ptrdiff_t>(index(view_bottom, 1)) + row_cells;
+  std::for_each(bfirst, bfirst + row_cells, [this](std::uint16_t& block) { free_block(block); });
+  std::move(bfirst + row_cells, blast, bfirst);
+  std::fill(blast - row_cells, blast, 0);
   ++scrolls_;
   mark_all_changed(view_bottom);
 }

@@ -105,18 +105,25 @@ class ScreenModel final : public LineTarget {
   // The row without its trailing blanks.
   std::string row_line(int row) const;
 
-  std::uint8_t drawn_pixel(int x, int y) const { return pixels_[pixel_index(x, y)]; }
+  std::uint8_t drawn_pixel(int x, int y) const {
+    const std::uint16_t block = block_of_[index(y / cell_height + 1, x / cell_width + 1)];
+    return block == 0 ? no_pixel : blocks_[pixel_index(block, x, y)];
+  }
   void draw_pixel(int x, int y, std::uint8_t color) {
-    std::uint8_t& pixel = pixels_[pixel_index(x, y)];
-    if (pixel == color) return;
-    pixel = color;
     const int row = y / cell_height + 1;
     const int col = x / cell_width + 1;
-    if (color != no_pixel) drawing_[index(row, col)] = 1;
+    std::uint16_t& block = block_of_[index(row, col)];
+    if (block == 0) {
+      if (color == no_pixel) return;
+      block = new_block();
+    }
+    std::uint8_t& pixel = blocks_[pixel_index(block, x, y)];
+    if (pixel == color) return;
+    pixel = color;
     mark_changed(row, col, col);
   }
   // Whether any pixel of the cell is drawn, in whatever colour (0 too).
-  bool has_drawing(int row, int col) const { return drawing_[index(row, col)] != 0; }
+  bool has_drawing(int row, int col) const { return block_of_[index(row, col)] != 0; }
 
   // Writes a text on row 25 from column 1 without moving the cursor and
   // blanks the rest of the row (the editor's function-key line).
@@ -163,9 +170,14 @@ class ScreenModel final : public LineTarget {
   static std::size_t index(int row, int col) {
     return static_cast<std::size_t>((row - 1) * width + (col - 1));
   }
-  static std::size_t pixel_index(int x, int y) {
-    return static_cast<std::size_t>(y * canvas_width + x);
+  static constexpr auto block_size = static_cast<std::size_t>(cell_width * cell_height);
+  static std::size_t pixel_index(std::uint16_t block, int x, int y) {
+    return (block - 1U) * block_size +
+           static_cast<std::size_t>(y % cell_height * cell_width + x % cell_width);
   }
+  // A block of the cell's pixels, all no_pixel: a freed one or a new one.
+  std::uint16_t new_block();
+  void free_block(std::uint16_t& block);
   void write_cell(int row, int col, char c, int color);
   void scroll_view();
   void mark_changed(int row, int first, int last) {
@@ -176,9 +188,14 @@ class ScreenModel final : public LineTarget {
   void mark_all_changed(int last_row);
 
   std::vector<Cell> cells_;
-  std::vector<std::uint8_t> pixels_;
-  // Per cell: 1 when a pixel of the layer is set inside it.
-  std::vector<std::uint8_t> drawing_;
+  // The drawn pixels, kept for the cells that hold any: per cell the number
+  // of its block of 8 x 14 pixels in blocks_ (from 1), 0 for a cell where
+  // nothing is drawn, whose pixels are all no_pixel. A graph draws in a few
+  // hundred cells, and a screen of text alone holds no block at all.
+  std::vector<std::uint16_t> block_of_;
+  std::vector<std::uint8_t> blocks_;
+  // Blocks of cells that were written or scrolled off, for the next drawing.
+  std::vector<std::uint16_t> free_blocks_;
   std::array<ChangedColumns, rows> changed_{};
   int row_ = 1;
   int col_ = 1;

@@ -139,6 +139,34 @@ TEST_P(AnsiTerminalOnPty, TerminalShowsTheModelThroughScrollsAndChanges) {
   }
 }
 
+// A screen cleared and filled again, which goes as an erased terminal and
+// its text, sets no colour that is still in force: neither the text's, nor
+// the black background, in either colour mode.
+TEST_P(AnsiTerminalOnPty, AClearedScreenSetsNoColourStillInForce) {
+  Pty pty;
+  AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{GetParam(), false});
+  Emulator emu;
+  emu.play(pty.output());
+  ScreenModel model;
+  model.reset();
+  for (int i = 0; i < 20; ++i) print_line(model, "first screen, row " + std::to_string(i), 11);
+  terminal.present(model);
+  emu.play(pty.output());
+
+  model.clear();
+  for (int i = 0; i < 20; ++i) print_line(model, "second screen, row " + std::to_string(i), 11);
+  terminal.present(model);
+  const std::string sent = pty.output();
+  emu.play(sent);
+  expect_shows(emu, model, "second screen");
+  ASSERT_NE(sent.find("\x1b[2J"), std::string::npos) << "sent as an erased terminal: " << sent;
+  for (auto at = sent.find("\x1b["); at != std::string::npos; at = sent.find("\x1b[", at + 1)) {
+    const auto end = sent.find_first_not_of("0123456789;", at + 2);
+    EXPECT_FALSE(end != std::string::npos && sent[end] == 'm')
+        << "a colour was set: " << sent.substr(at, end + 1 - at);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(ColourModes, AnsiTerminalOnPty, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& mode) {
                            return mode.param ? "truecolor" : "standard";

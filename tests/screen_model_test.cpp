@@ -196,6 +196,35 @@ TEST_F(Screen, ClearEmptiesEverythingAndKeepsTheColour) {
   EXPECT_EQ(model.color(), 4);
 }
 
+// The drawing after the old one was blanked, scrolled off or cleared holds
+// its own pixels and none of the old ones, wherever they were.
+TEST_F(Screen, ANewDrawingHoldsNoneOfTheOldPixels) {
+  model.draw_pixel(8, 14, 2);       // row 2, col 2
+  model.draw_pixel(20, 14 * 3, 5);  // row 4, col 3
+  model.draw_pixel(0, 0, 6);        // row 1, col 1
+  model.draw_pixel(8, 14 * 23, 7);  // row 24, col 2
+  model.locate(2, 2);
+  print_item(model, "x");  // blanks row 2, col 2
+  model.locate(24, 1);
+  model.line_end();                 // row 1 scrolls off, row 4 comes to row 3
+  model.draw_pixel(9, 14 * 23, 1);  // row 24, col 2, empty after the scroll
+  EXPECT_EQ(model.drawn_pixel(8, 14), ScreenModel::no_pixel);
+  EXPECT_EQ(model.drawn_pixel(0, 0), ScreenModel::no_pixel);
+  EXPECT_EQ(model.drawn_pixel(20, 14 * 2), 5);
+  EXPECT_EQ(model.drawn_pixel(8, 14 * 22), 7);
+  EXPECT_EQ(model.drawn_pixel(9, 14 * 23), 1);
+  EXPECT_EQ(model.drawn_pixel(8, 14 * 23), ScreenModel::no_pixel);
+  EXPECT_TRUE(model.has_drawing(24, 2));
+  EXPECT_FALSE(model.has_drawing(1, 1));
+
+  model.clear();
+  model.draw_pixel(639, 349, 3);
+  EXPECT_EQ(model.drawn_pixel(639, 349), 3);
+  EXPECT_EQ(model.drawn_pixel(20, 14 * 2), ScreenModel::no_pixel);
+  EXPECT_EQ(model.drawn_pixel(9, 14 * 23), ScreenModel::no_pixel);
+  EXPECT_FALSE(model.has_drawing(3, 3));
+}
+
 // What changed since the changes were forgotten: the columns of each row
 // whose cells changed, and the cells that hold drawn pixels. The steps start
 // from a screen with "ab" in colour 15 at row 3, column 5, a pixel drawn in

@@ -455,17 +455,19 @@ void AnsiTerminal::handle_events() {
   }
 }
 
-void AnsiTerminal::repaint() {
+void AnsiTerminal::repaint(TerminalState state) {
   rows_shown_ = rows_to_show();
   out_ += "\x1b[?25l";
-  out_ += options_.truecolor ? "\x1b[48;2;0;0;0m" : "\x1b[40m";
+  if (state == TerminalState::unknown) {
+    out_ += options_.truecolor ? "\x1b[48;2;0;0;0m" : "\x1b[40m";
+    // After a stop the shell may have reset colours and the cursor shape.
+    color_ = -1;
+    cursor_insert_ = -1;
+  }
   // Setting the scroll region puts the cursor at the top left.
   out_ += "\x1b[2J\x1b[1;";
   append_int(out_, terminal_row(ScreenModel::view_bottom));
   out_ += 'r';
-  // After a stop the shell may have reset colours and the cursor shape.
-  color_ = -1;
-  cursor_insert_ = -1;
   cursor_visible_ = 0;
   at_row_ = rows_shown_.first;
   at_col_ = 1;
@@ -551,7 +553,7 @@ void AnsiTerminal::present(const ScreenModel& model) {
     // every row: the screen is sent anew.
     if (scrolled >= view_rows || rows_to_show() != rows_shown_ ||
         clearing_is_cheaper(static_cast<int>(scrolled))) {
-      repaint();
+      repaint(TerminalState::as_left);
     } else {
       if (scrolled > 0) scroll_shown(static_cast<int>(scrolled));
       send_changes();

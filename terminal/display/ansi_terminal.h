@@ -133,7 +133,12 @@ class AnsiTerminal final : public Presentation {
   void enter_screen();
   void handle_events();
   void check_size();
-  void repaint();
+  // Erases the terminal and sends the whole screen. The colours and the
+  // cursor's shape are set anew at the start and after a stop, when the
+  // terminal may hold others; on a repaint of the run's own screen they are
+  // still the ones in force and are only sent where they change.
+  enum class TerminalState { unknown, as_left };
+  void repaint(TerminalState state = TerminalState::unknown);
   void show_too_small();
   // Whether erasing the screen and sending what is not blank costs less
   // than sending the changes, once rows 1..24 have scrolled.

@@ -1,11 +1,14 @@
 #include "display/host.h"
 
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +28,13 @@ namespace {
 
 // A command line that cannot be followed, as GNU programs have it.
 constexpr int usage_status = 2;
+
+// Messages go through the C streams: the C++ streams would build their
+// locales at start-up in every run, and their pages would stay resident in a
+// run that says nothing.
+void say(const std::string& text) {
+  std::fputs(text.c_str(), stderr);
+}
 
 // The rows of a screen without their trailing blanks, up to its last row
 // that holds anything.
@@ -56,9 +66,9 @@ int run_keeping_last_screen(Presentation& display, const std::function<void()>& 
     const ssize_t n = ::write(STDOUT_FILENO, left.data(), left.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      std::cerr << program_invocation_short_name
-                << ": the last screen could not be written to the standard output: "
-                << std::strerror(n < 0 ? errno : EIO) << "\n";
+      say(std::string(program_invocation_short_name) +
+          ": the last screen could not be written to the standard output: " +
+          std::strerror(n < 0 ? errno : EIO) + "\n");
       return status == 0 ? 1 : status;
     }
     left.remove_prefix(static_cast<std::size_t>(n));
@@ -78,6 +88,14 @@ bool terminal_is_dumb() {
 
 int start_program(int argc, char* argv[], const ProgramInfo& info,
                   const std::function<void()>& program) {
+#ifdef __GLIBC__
+  // Blocks as large as the room of the screen's drawn pixels always come
+  // from the system, their pages touched only where they are used, and go
+  // back to it when freed, as that room does when a graph is cleared. Left
+  // to itself, glibc raises this threshold at the first such block freed,
+  // and the later ones stay in the heap for the rest of the run.
+  ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   const CommandLine line = parse_command_line(argc, argv, info.printer_destination != nullptr);
   const char* const name = program_invocation_short_name;
   RunSettings settings;
@@ -91,22 +109,22 @@ int start_program(int argc, char* argv[], const ProgramInfo& info,
     }
   }
   if (!error.empty()) {
-    std::cerr << name << ": " << error << "\nTry '" << name << " --help' for more information.\n";
+    say(std::string(name) + ": " + error + "\nTry '" + name + " --help' for more information.\n");
     return usage_status;
   }
   switch (line.action) {
     case CommandLine::Action::help:
-      std::cout << info.usage;
+      std::fputs(info.usage, stdout);
       break;
     case CommandLine::Action::version:
-      std::cout << name << " (agromach) " << AGROMACH_VERSION << "\n";
+      std::printf("%s (agromach) %s\n", name, AGROMACH_VERSION);
       break;
     default:
       return run_on_host(program, settings, line.presentation, info.title);
   }
   // An answer that did not reach standard output is a failure.
-  if (!(std::cout << std::flush)) {
-    std::cerr << name << ": write error\n";
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    say(std::string(name) + ": write error\n");
     return 1;
   }
   return 0;
@@ -131,25 +149,25 @@ int run_on_host(const std::function<void()>& program, const RunSettings& given,
     const std::string no_window = "this build has no window presentation";
 #endif
     if (choice == PresentationChoice::window) {
-      std::cerr << name << ": --window: " << no_window << "\n";
+      say(std::string(name) + ": --window: " + no_window + "\n");
       return usage_status;
     }
     // A desktop that is named but not there (a DISPLAY left over in tmux, a
     // broken forwarding of X) is said once, before the terminal takes the
     // screen, so that the user knows why no window came.
-    if (!why_not.empty()) std::cerr << name << ": " << why_not << "; running in the terminal\n";
+    if (!why_not.empty()) say(std::string(name) + ": " + why_not + "; running in the terminal\n");
   }
   if (terminal_is_dumb()) {
-    std::cerr << "This program needs a terminal that can show a whole screen or a desktop window "
-                 "to run in; this terminal is a dumb one (TERM=dumb).\n";
+    say("This program needs a terminal that can show a whole screen or a desktop window "
+        "to run in; this terminal is a dumb one (TERM=dumb).\n");
     return 1;
   }
   std::unique_ptr<AnsiTerminal> terminal;
   try {
     terminal = std::make_unique<AnsiTerminal>();
   } catch (const std::system_error& error) {
-    std::cerr << "This program needs a terminal or a desktop window to run in: " << error.what()
-              << ".\n";
+    say(std::string("This program needs a terminal or a desktop window to run in: ") +
+        error.what() + ".\n");
     return 1;
   }
   return run_keeping_last_screen(*terminal, program, settings);
