@@ -66,10 +66,11 @@ answer() {
   done
 }
 # shows NAME MODE: until a screenshot agrees with the model of the keys typed
-# so far (see sixel_screenshot_check).
+# so far (see sixel_screenshot_check), for up to 20 s: a loaded machine
+# draws late.
 shows() {
   local i
-  for ((i = 0; i < 40; i++)); do
+  for ((i = 0; i < 80; i++)); do
     xwd -id "$window" -silent >"$work/$1.xwd"
     if "$check" plowcost "$work/$1.xwd" "$cell_w" "$cell_h" "$2" "${typed[@]}" >"$work/$1.txt" 2>&1; then
       echo "ok: $1: $(cat "$work/$1.txt")"
