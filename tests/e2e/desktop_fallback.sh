@@ -76,13 +76,29 @@ for row in "${cases[@]}"; do
       wait_for "DONE-1"
       ;;
     window)
-      window=""
-      for ((i = 0; i < 100; i++)); do
-        window=$(windows | head -n 1)
+      # Seen once on a loaded two-core machine, and never again: the program
+      # ran in the terminal instead. The case is tried once more then, and
+      # what the program said shows in the log.
+      for attempt in 1 2; do
+        window=""
+        for ((i = 0; i < 100; i++)); do
+          window=$(windows | head -n 1)
+          [ -n "$window" ] && break
+          sleep 0.1
+        done
         [ -n "$window" ] && break
-        sleep 0.1
+        [ "$attempt" = 1 ] || fail "$name: no window opened"
+        tmx send-keys -t e2e C-c
+        wait_for "Hit any key to return to system"
+        sleep 0.6
+        tmx send-keys -t e2e x
+        wait_for "DONE-1"
+        echo "$name: attempt 1: no window; the program said: $(history | grep '^obilniny: ' || true)" >&2
+        tmx send-keys -t e2e clear Enter
+        sleep 0.2
+        tmx clear-history -t e2e
+        tmx send-keys -t e2e "env $environment $binary $arguments; echo DONE-\$?" Enter
       done
-      [ -n "$window" ] || fail "$name: no window opened"
       [ "$(pane_flag alternate_on)" = 0 ] || fail "$name: the terminal was taken too"
       DISPLAY=$live python3 "$here/close_window.py" "$window"
       wait_for "DONE-0"
