@@ -69,11 +69,7 @@ for row in "${cases[@]}"; do
         [ -n "$pid" ] || fail "$name: no program process"
         if grep -q libSDL2 "/proc/$pid/maps"; then fail "$name: SDL was loaded"; fi
       fi
-      tmx send-keys -t e2e C-c
-      wait_for "Hit any key to return to system"
-      sleep 0.6
-      tmx send-keys -t e2e x
-      wait_for "DONE-1"
+      break_run
       ;;
     window)
       # Seen once on a loaded two-core machine, and never again: the program
@@ -88,11 +84,7 @@ for row in "${cases[@]}"; do
         done
         [ -n "$window" ] && break
         [ "$attempt" = 1 ] || fail "$name: no window opened"
-        tmx send-keys -t e2e C-c
-        wait_for "Hit any key to return to system"
-        sleep 0.6
-        tmx send-keys -t e2e x
-        wait_for "DONE-1"
+        break_run
         echo "$name: attempt 1: no window; the program said: $(history | grep '^obilniny: ' || true)" >&2
         tmx send-keys -t e2e clear Enter
         sleep 0.2

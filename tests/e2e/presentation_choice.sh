@@ -29,11 +29,7 @@ tmx send-keys -t e2e "DISPLAY=$display $binary --terminal; echo DONE-\$?" Enter
 wait_for "$title"
 [ "$(pane_flag alternate_on)" = 1 ] || fail "--terminal is not on the terminal's alternate screen"
 [ -z "$(windows)" ] || fail "--terminal opened a window"
-tmx send-keys -t e2e C-c
-wait_for "Hit any key to return to system"
-sleep 0.6
-tmx send-keys -t e2e x
-wait_for "DONE-1"
+break_run
 
 tmx send-keys -t e2e "clear; DISPLAY=$display $binary --window; echo DONE-\$?" Enter
 window=""

@@ -53,6 +53,17 @@ type_line() {
 
 pane_flag() { tmx display-message -p -t e2e "#{$1}"; }
 
+# break_run: Ctrl+C at the program in the pane, and a key once the report's
+# short pause (which throws keys away) is over; the pane's command line then
+# prints DONE-1 after the program, as the scripts that use it write it.
+break_run() {
+  tmx send-keys -t e2e C-c
+  wait_for "Hit any key to return to system"
+  sleep 0.6
+  tmx send-keys -t e2e x
+  wait_for "DONE-1"
+}
+
 # program_command BINARY: the shell command that starts BINARY.
 program_command() { echo "${E2E_EMULATOR:+$E2E_EMULATOR }$1"; }
 
