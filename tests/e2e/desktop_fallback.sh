@@ -76,12 +76,7 @@ for row in "${cases[@]}"; do
       # ran in the terminal instead. The case is tried once more then, and
       # what the program said shows in the log.
       for attempt in 1 2; do
-        window=""
-        for ((i = 0; i < 100; i++)); do
-          window=$(windows | head -n 1)
-          [ -n "$window" ] && break
-          sleep 0.1
-        done
+        await_window
         [ -n "$window" ] && break
         [ "$attempt" = 1 ] || fail "$name: no window opened"
         break_run

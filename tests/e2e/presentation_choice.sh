@@ -32,12 +32,7 @@ wait_for "$title"
 break_run
 
 tmx send-keys -t e2e "clear; DISPLAY=$display $binary --window; echo DONE-\$?" Enter
-window=""
-for ((i = 0; i < 100; i++)); do
-  window=$(windows | head -n 1)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
+await_window
 [ -n "$window" ] || fail "--window opened no window"
 [ "$(pane_flag alternate_on)" = 0 ] || fail "--window took the terminal too"
 if pane | grep -qF "$title"; then fail "--window showed the title in the terminal"; fi

@@ -30,3 +30,15 @@ await_end() {
     sleep 0.1
   done
 }
+
+# await_window: sets `window` to the first window that the script's own
+# `windows` function lists, waiting up to 10 s; empty when none appears.
+await_window() {
+  local i
+  window=""
+  for ((i = 0; i < 100; i++)); do
+    window=$(windows | head -n 1)
+    [ -n "$window" ] && return 0
+    sleep 0.1
+  done
+}
