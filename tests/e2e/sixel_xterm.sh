@@ -42,13 +42,14 @@ SCRIPT
 LANG=C.UTF-8 xterm -ti vt340 -fa 'DejaVu Sans Mono' -fs 11 -geometry 80x25 \
   -xrm 'XTerm*cursorBlink: false' -e sh "$work/run.sh" >"$work/xterm.log" 2>&1 &
 xterm_pid=$!
+# Up to 30 s: xterm loads its font first, which a loaded machine makes slow.
 window=""
-for ((i = 0; i < 100; i++)); do
+for ((i = 0; i < 300; i++)); do
   window=$(xdotool search --pid "$xterm_pid" 2>/dev/null | head -n 1 || true)
   [ -n "$window" ] && [ -s "$work/cell" ] && break
   sleep 0.1
 done
-[ -n "$window" ] || fail "no xterm window appeared"
+[ -n "$window" ] || fail "no xterm window appeared: $(cat "$work/xterm.log")"
 [ -s "$work/cell" ] || fail "the terminal's cell size was not read"
 read -r cell_w cell_h <"$work/cell"
 [ "$cell_w" -gt 8 ] && [ "$cell_h" -gt 14 ] || fail "cells of ${cell_w}x$cell_h: not larger than the canvas's"
