@@ -36,12 +36,8 @@ export DISPLAY=$xvfb_display
 
 "$binary" 2>"$work/program.log" &
 program_pid=$!
-window=""
-for ((i = 0; i < 100; i++)); do
-  window=$(xdotool search --onlyvisible --name '^obilniny' 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
+windows() { xdotool search --onlyvisible --name '^obilniny' 2>/dev/null || true; }
+await_window
 [ -n "$window" ] || fail "no window appeared"
 title=$(xdotool getwindowname "$window")
 [ "$title" = "obilniny - zostavovanie strojovych liniek" ] || fail "the window's title is '$title'"

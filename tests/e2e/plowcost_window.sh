@@ -52,12 +52,8 @@ xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "the window m
 
 "$binary" >"$work/program.out" 2>"$work/program.log" &
 program_pid=$!
-window=""
-for ((i = 0; i < 100; i++)); do
-  window=$(xdotool search --onlyvisible --name '^plowcost' 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
+windows() { xdotool search --onlyvisible --name '^plowcost' 2>/dev/null || true; }
+await_window
 [ -n "$window" ] || fail "no window appeared"
 title=$(xdotool getwindowname "$window")
 [ "$title" = "plowcost - porovnanie nakladov na orbu" ] || fail "the window's title is '$title'"
