@@ -72,20 +72,8 @@ for row in "${cases[@]}"; do
       break_run
       ;;
     window)
-      # Seen once on a loaded two-core machine, and never again: the program
-      # ran in the terminal instead. The case is tried once more then, and
-      # what the program said shows in the log.
-      for attempt in 1 2; do
-        await_window
-        [ -n "$window" ] && break
-        [ "$attempt" = 1 ] || fail "$name: no window opened"
-        break_run
-        echo "$name: attempt 1: no window; the program said: $(history | grep '^obilniny: ' || true)" >&2
-        tmx send-keys -t e2e clear Enter
-        sleep 0.2
-        tmx clear-history -t e2e
-        tmx send-keys -t e2e "env $environment $binary $arguments; echo DONE-\$?" Enter
-      done
+      await_window
+      [ -n "$window" ] || fail "$name: no window opened; the program said: $(history | grep '^obilniny: ' || true)"
       [ "$(pane_flag alternate_on)" = 0 ] || fail "$name: the terminal was taken too"
       DISPLAY=$live python3 "$here/close_window.py" "$window"
       wait_for "DONE-0"

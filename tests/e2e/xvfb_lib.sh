@@ -2,11 +2,13 @@
 
 # start_xvfb DIR SCREEN: Xvfb with one screen of SCREEN (WIDTHxHEIGHTxDEPTH),
 # its log in DIR; the server picks a free display number and writes it to
-# fd 3. Sets xvfb_pid and xvfb_display (":N"); returns 1 when it does not
+# fd 3. It never resets: a server that resets when its last client leaves
+# drops a connection still being set up, so a program starting while a
+# test's xdotool polls would find no display. Sets xvfb_pid and xvfb_display (":N"); returns 1 when it does not
 # start.
 start_xvfb() {
   local i
-  Xvfb -displayfd 3 -screen 0 "$2" -nolisten tcp 3>"$1/display" 2>"$1/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "$2" -nolisten tcp -noreset 3>"$1/display" 2>"$1/xvfb.log" &
   xvfb_pid=$!
   for ((i = 0; i < 100; i++)); do
     [ -s "$1/display" ] && break

@@ -20,7 +20,7 @@ VirtualDisplay::VirtualDisplay() {
     ::close(number_pipe[0]);
     const std::string fd = std::to_string(number_pipe[1]);
     ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24", "-nolisten",
-             "tcp", static_cast<char*>(nullptr));
+             "tcp", "-noreset", static_cast<char*>(nullptr));
     std::_Exit(127);
   }
   ::close(number_pipe[1]);
