@@ -13,6 +13,7 @@ check=$2
 here=$(dirname "$0")
 source "$here/walkthrough_answers.sh"
 source "$here/xvfb_lib.sh"
+source "$here/window_lib.sh"
 
 work=$(mktemp -d)
 keep=0
@@ -43,31 +44,9 @@ title=$(xdotool getwindowname "$window")
 [ "$title" = "obilniny - zostavovanie strojovych liniek" ] || fail "the window's title is '$title'"
 xdotool windowfocus --sync "$window"
 
-# shows NAME: until a screenshot of the window agrees with the model of the
-# answers typed so far.
-shows() {
-  local i
-  for ((i = 0; i < 40; i++)); do
-    xwd -id "$window" -silent >"$work/$1.xwd"
-    if "$check" obilniny "$work/$1.xwd" "$work/model.png" "${answers[@]}" >"$work/$1.txt" 2>&1; then
-      return 0
-    fi
-    sleep 0.25
-  done
-  cat "$work/$1.txt" >&2
-  return 1
-}
+shows() { window_shows obilniny "$1"; }
 
 answers=()
-# answer LINE...: types each line and Enter.
-answer() {
-  local line
-  for line in "$@"; do
-    if [ -n "$line" ]; then xdotool type --delay 5 "$line"; fi
-    xdotool key Return
-    answers+=("$line")
-  done
-}
 # edit LINE KEY...: makes LINE with the editing keys (a key "=TEXT" types
 # TEXT), then Enter.
 edit() {

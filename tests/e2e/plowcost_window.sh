@@ -14,6 +14,7 @@ binary=$1
 check=$2
 here=$(dirname "$0")
 source "$here/xvfb_lib.sh"
+source "$here/window_lib.sh"
 
 work=$(mktemp -d)
 keep=0
@@ -71,29 +72,7 @@ has_size() {
 }
 
 answers=()
-# shows NAME: until a screenshot of the window agrees with the model of the
-# answers typed so far.
-shows() {
-  local i
-  for ((i = 0; i < 40; i++)); do
-    xwd -id "$window" -silent >"$work/$1.xwd"
-    if "$check" plowcost "$work/$1.xwd" "$work/model.png" "${answers[@]}" >"$work/$1.txt" 2>&1; then
-      return 0
-    fi
-    sleep 0.25
-  done
-  cat "$work/$1.txt" >&2
-  return 1
-}
-# answer LINE...: types each line and Enter.
-answer() {
-  local line
-  for line in "$@"; do
-    if [ -n "$line" ]; then xdotool type --delay 5 "$line"; fi
-    xdotool key Return
-    answers+=("$line")
-  done
-}
+shows() { window_shows plowcost "$1"; }
 
 shows title || fail "the window does not show the title screen"
 opened=$(size)
