@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "comparison.h"
-#include "display/scripted.h"
 #include "planner.h"
+#include "scripted/scripted.h"
 
 namespace {
 

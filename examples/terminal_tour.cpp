@@ -2,8 +2,8 @@
 // computes with it as the programs do and draws, through terminal.h alone.
 // To check a new presentation by hand, run `tour` on it with
 // term::run(presentation, tour) in place of term::run_on_host.
-#include "display/host.h"
-#include "terminal.h"
+#include "core/terminal.h"
+#include "host/host.h"
 
 namespace {
 

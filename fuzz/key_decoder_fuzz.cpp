@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "check.h"
-#include "display/key_decoder.h"
+#include "core/key_decoder.h"
 
 namespace {
 

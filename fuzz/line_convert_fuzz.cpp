@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "check.h"
-#include "line_convert.h"
+#include "core/line_convert.h"
 #include "round_trip.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "check.h"
-#include "line_editor.h"
+#include "core/line_editor.h"
 
 namespace {
 

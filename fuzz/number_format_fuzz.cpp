@@ -13,7 +13,7 @@
 #include <string>
 
 #include "check.h"
-#include "number_format.h"
+#include "core/number_format.h"
 #include "round_trip.h"
 
 namespace {

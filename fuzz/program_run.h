@@ -22,10 +22,10 @@
 #include <string_view>
 
 #include "check.h"
-#include "display/key_decoder.h"
-#include "printer.h"
-#include "screen_model.h"
-#include "terminal.h"
+#include "core/key_decoder.h"
+#include "core/printer.h"
+#include "core/screen_model.h"
+#include "core/terminal.h"
 
 namespace fuzz {
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "check.h"
-#include "line_convert.h"
-#include "number_format.h"
+#include "core/line_convert.h"
+#include "core/number_format.h"
 
 namespace fuzz {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-#include "arith.h"
+#include "core/arith.h"
 
 namespace obilniny {
 

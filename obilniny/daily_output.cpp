@@ -2,8 +2,8 @@
 // S, D and Km. The entry repeats while its Y/N answer is "N" or "n". Nothing
 // is checked before dividing: a zero divisor ends the run through the fault
 // report.
+#include "core/terminal.h"
 #include "planner.h"
-#include "terminal.h"
 
 namespace obilniny {
 

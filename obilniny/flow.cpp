@@ -1,7 +1,7 @@
 // Start-up, the title, the composition dialogue and the closing questions;
 // the jumps between all screens of the planner are in `next_screen`.
+#include "core/terminal.h"
 #include "planner.h"
-#include "terminal.h"
 
 namespace obilniny {
 

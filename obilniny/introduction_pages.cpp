@@ -2,8 +2,8 @@
 // the method, the task, harvest complexes and the table of machine variants.
 // The walk-through never clears the screen: its pages follow one another
 // down the screen, separated by runs of blank lines, and scroll.
+#include "core/terminal.h"
 #include "planner.h"
-#include "terminal.h"
 
 namespace obilniny {
 

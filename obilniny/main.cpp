@@ -1,4 +1,4 @@
-#include "display/host.h"
+#include "host/host.h"
 #include "planner.h"
 
 namespace {

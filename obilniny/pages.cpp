@@ -2,8 +2,8 @@
 // pages, its tables, the complex table and the questions between them.
 #include <string>
 
+#include "core/terminal.h"
 #include "planner.h"
-#include "terminal.h"
 
 namespace obilniny {
 

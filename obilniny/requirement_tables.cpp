@@ -5,8 +5,8 @@
 // with other machines as often as its change question is answered with 1.
 #include <string>
 
+#include "core/terminal.h"
 #include "planner.h"
-#include "terminal.h"
 
 namespace obilniny {
 

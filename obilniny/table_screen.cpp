@@ -2,8 +2,8 @@
 // pause, then one row per number of combines, each computed right before it
 // is printed (a fault in a row ends the run below the rows before it). The
 // unit costs stay for the graph.
+#include "core/terminal.h"
 #include "planner.h"
-#include "terminal.h"
 
 namespace obilniny {
 

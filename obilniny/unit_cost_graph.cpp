@@ -3,8 +3,8 @@
 // over x 100..600, 0..2000 Sk/ha over y 286..10), with its axis ticks and
 // labels and a legend of the machines and the distance. Nothing is rescaled:
 // a cost above 2000 runs above the frame and is clipped at the canvas edge.
+#include "core/terminal.h"
 #include "planner.h"
-#include "terminal.h"
 
 namespace obilniny {
 

@@ -1,7 +1,7 @@
 // Step 5 of the walk-through, the analysis of the variants of the line, and
 // its end: after the pause the composition dialogue begins.
+#include "core/terminal.h"
 #include "planner.h"
-#include "terminal.h"
 
 namespace obilniny {
 

@@ -5,8 +5,8 @@
 // Nothing is rescaled: a cost above 3000 Sk/ha is left out, and intersection
 // lines beyond the canvas are clipped where the canvas ends.
 #include "comparison.h"
+#include "core/terminal.h"
 #include "cost_model.h"
-#include "terminal.h"
 
 namespace plowcost {
 

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "arith.h"
+#include "core/arith.h"
 
 namespace plowcost {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "comparison.h"
+#include "core/terminal.h"
 #include "cost_model.h"
-#include "terminal.h"
 
 namespace plowcost {
 

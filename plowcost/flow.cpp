@@ -1,7 +1,7 @@
 // Start-up, the title and explanation screens, the questions, and the jumps
 // between all screens of the comparison in `next_screen`.
 #include "comparison.h"
-#include "terminal.h"
+#include "core/terminal.h"
 
 namespace plowcost {
 

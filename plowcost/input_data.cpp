@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "comparison.h"
-#include "terminal.h"
+#include "core/terminal.h"
 
 namespace plowcost {
 

@@ -1,6 +1,6 @@
 #include "comparison.h"
-#include "display/host.h"
-#include "display/printer_destination.h"
+#include "host/host.h"
+#include "printing/printer_destination.h"
 
 namespace {
 

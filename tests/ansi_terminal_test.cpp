@@ -1,7 +1,7 @@
 // The terminal presentation on a pty: its output is played on a small screen
 // emulator that knows only the sequences the presentation may send, and the
 // result is compared with the model.
-#include "display/ansi_terminal.h"
+#include "terminal/ansi_terminal.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "fault.h"
+#include "core/fault.h"
 #include "support/key_print.h"
 #include "support/palette.h"
 #include "support/pty.h"

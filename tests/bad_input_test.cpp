@@ -17,9 +17,9 @@
 #include <string_view>
 #include <thread>
 
-#include "display/ansi_terminal.h"
+#include "core/terminal.h"
 #include "support/pty.h"
-#include "terminal.h"
+#include "terminal/ansi_terminal.h"
 
 namespace term {
 namespace {

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "display/ansi_terminal.h"
 #include "support/pty.h"
 #include "support/test_names.h"
+#include "terminal/ansi_terminal.h"
 
 namespace term {
 namespace {

@@ -1,7 +1,7 @@
 // The canvas as pixels and its PNG image: glyphs from the console font in
 // their cell's colour, drawn pixels over them, blanks over drawing, and the
 // exact palette levels in the image.
-#include "canvas_pixels.h"
+#include "pixels/canvas_pixels.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "glyph_table.h"
-#include "png_image.h"
-#include "screen_model.h"
+#include "core/screen_model.h"
+#include "pixels/glyph_table.h"
+#include "pixels/png_image.h"
 #include "support/palette.h"
 
 namespace term {

@@ -1,6 +1,6 @@
 // The command line by the GNU conventions: what each line asks for, and the
 // one line of a wrong one.
-#include "display/command_line.h"
+#include "host/command_line.h"
 
 #include <gtest/gtest.h>
 

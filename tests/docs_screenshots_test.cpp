@@ -13,9 +13,9 @@
 #include <string>
 
 #include "comparison.h"
-#include "display/scripted.h"
+#include "pixels/screen_picture.h"
 #include "planner.h"
-#include "screen_picture.h"
+#include "scripted/scripted.h"
 #include "support/test_names.h"
 #include "support/walkthrough.h"
 

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "display/scripted.h"
+#include "core/terminal.h"
+#include "scripted/scripted.h"
 #include "support/screen_checks.h"
 #include "support/test_names.h"
-#include "terminal.h"
 
 namespace term {
 namespace {

@@ -14,7 +14,7 @@
 #include <random>
 #include <string>
 
-#include "arith.h"
+#include "core/arith.h"
 
 namespace extended_check {
 

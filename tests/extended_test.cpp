@@ -12,7 +12,7 @@
 #include <limits>
 #include <string>
 
-#include "arith.h"
+#include "core/arith.h"
 #include "extended_reference.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "display/key_decoder.h"
+#include "core/key_decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Conversion of typed lines: number lines accepted, refused and too large,
 // text lines, and the faults found so far.
-#include "line_convert.h"
+#include "core/line_convert.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The line editor's keys as key sequences and the line they leave.
-#include "line_editor.h"
+#include "core/line_editor.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "display/scripted.h"
+#include "scripted/scripted.h"
 #include "support/test_names.h"
 
 namespace term {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "display/scripted.h"
-#include "terminal.h"
+#include "core/terminal.h"
+#include "scripted/scripted.h"
 
 namespace term {
 namespace {

@@ -1,7 +1,7 @@
 // The number format: a table of values and their texts in both forms, the
 // boundaries of the rounding and of the forms, the faults found so far, and
 // a sweep over the whole float range.
-#include "number_format.h"
+#include "core/number_format.h"
 
 #include <gtest/gtest.h>
 

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "display/scripted.h"
+#include "core/terminal.h"
 #include "planner.h"
+#include "scripted/scripted.h"
 #include "support/screen_checks.h"
 #include "support/walkthrough.h"
-#include "terminal.h"
 
 namespace obilniny {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "catalogue.h"
+#include "core/fault.h"
 #include "cost_model.h"
-#include "fault.h"
 
 namespace obilniny {
 namespace {

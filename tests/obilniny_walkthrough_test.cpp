@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "display/scripted.h"
 #include "planner.h"
+#include "scripted/scripted.h"
 #include "support/screen_checks.h"
 #include "support/test_names.h"
 #include "support/walkthrough.h"

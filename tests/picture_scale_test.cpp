@@ -3,7 +3,7 @@
 // falls, the palette's colours stay exact over areas of one colour, light
 // adds up as on the display, and the picture pixels redrawn for a changed
 // canvas pixel are exactly those that show it.
-#include "picture_scale.h"
+#include "pixels/picture_scale.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "palette.h"
+#include "pixels/palette.h"
 #include "support/test_names.h"
 
 namespace term {

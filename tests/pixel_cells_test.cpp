@@ -1,7 +1,7 @@
 // Drawn pixels in a terminal without braille: the choice of characters from
 // the locale's character set and the terminal, and the character a cell's
 // pixels make.
-#include "display/pixel_cells.h"
+#include "terminal/pixel_cells.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "display/ansi_terminal.h"
 #include "support/pty.h"
 #include "support/test_names.h"
+#include "terminal/ansi_terminal.h"
 
 namespace term {
 namespace {

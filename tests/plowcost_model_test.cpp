@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "comparison.h"
+#include "core/number_format.h"
 #include "cost_model.h"
-#include "number_format.h"
 #include "support/test_names.h"
 
 namespace plowcost {

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "comparison.h"
-#include "display/line_printer.h"
-#include "display/scripted.h"
+#include "core/terminal.h"
+#include "printing/line_printer.h"
+#include "scripted/scripted.h"
 #include "support/device_file.h"
 #include "support/screen_checks.h"
 #include "support/test_names.h"
-#include "terminal.h"
 
 namespace plowcost {
 namespace {

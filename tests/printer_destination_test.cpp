@@ -1,7 +1,7 @@
 // Where --printer DEST sends the bytes: files appended to or made with mode
 // 0644, devices under /dev never made, CUPS queues named or not, and the
 // destinations that are none.
-#include "display/printer_destination.h"
+#include "printing/printer_destination.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -2,7 +2,7 @@
 // closed at once after the 80th character, nothing more; the device opened
 // at the first byte; its faults ending the run through the report. The
 // device is the host's line printer on files, pipes and /dev/full.
-#include "printer.h"
+#include "core/printer.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "display/line_printer.h"
-#include "display/scripted.h"
+#include "core/terminal.h"
+#include "printing/line_printer.h"
+#include "scripted/scripted.h"
 #include "support/device_file.h"
 #include "support/test_names.h"
-#include "terminal.h"
 
 namespace term {
 namespace {

@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "display/scripted.h"
-#include "fault.h"
+#include "core/fault.h"
+#include "core/terminal.h"
+#include "scripted/scripted.h"
 #include "support/test_names.h"
-#include "terminal.h"
 
 namespace term {
 namespace {

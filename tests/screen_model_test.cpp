@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "display/scripted.h"
+#include "core/terminal.h"
+#include "scripted/scripted.h"
 #include "support/test_names.h"
-#include "terminal.h"
 
 namespace term {
 namespace {

@@ -1,7 +1,7 @@
 // The pictures of the screen for people: the 4:3 picture takes each pixel
 // from the canvas pixel under its centre, the icon averages it into a
 // square with transparent bands, and both survive a PNG file unchanged.
-#include "screen_picture.h"
+#include "pixels/screen_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "palette.h"
+#include "pixels/palette.h"
 
 namespace term {
 namespace {

@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "canvas_pixels.h"
-#include "display/scripted.h"
-#include "palette.h"
+#include "pixels/canvas_pixels.h"
+#include "pixels/palette.h"
+#include "scripted/scripted.h"
 #include "support/programs.h"
 #include "support/xwd_image.h"
 

@@ -2,7 +2,7 @@
 // queries: the encoder read back by a small decoder, one image written out
 // by hand, the scaling that keeps thin lines, and the terminal presentation
 // on a pseudo-terminal that answers as a sixel terminal does.
-#include "display/sixel.h"
+#include "terminal/sixel.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "display/ansi_terminal.h"
-#include "palette.h"
+#include "pixels/palette.h"
 #include "support/pty.h"
 #include "support/test_names.h"
+#include "terminal/ansi_terminal.h"
 
 namespace term {
 namespace {

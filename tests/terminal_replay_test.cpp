@@ -18,14 +18,14 @@
 #include <vector>
 
 #include "comparison.h"
-#include "display/ansi_terminal.h"
-#include "display/scripted.h"
+#include "core/terminal.h"
 #include "planner.h"
+#include "scripted/scripted.h"
 #include "support/pty.h"
 #include "support/test_names.h"
 #include "support/vt_screen.h"
 #include "support/walkthrough.h"
-#include "terminal.h"
+#include "terminal/ansi_terminal.h"
 
 namespace term {
 namespace {

@@ -16,12 +16,12 @@
 #include <utility>
 #include <vector>
 
-#include "canvas_pixels.h"
-#include "display/window.h"
-#include "print_rules.h"
+#include "core/print_rules.h"
+#include "pixels/canvas_pixels.h"
 #include "support/test_names.h"
 #include "support/window_picture.h"
 #include "support/x_display.h"
+#include "window/window.h"
 
 namespace term {
 namespace {

@@ -28,10 +28,10 @@
 #include <string>
 #include <vector>
 
-#include "canvas_pixels.h"
-#include "display/scripted.h"
-#include "palette.h"
-#include "png_image.h"
+#include "pixels/canvas_pixels.h"
+#include "pixels/palette.h"
+#include "pixels/png_image.h"
+#include "scripted/scripted.h"
 #include "support/programs.h"
 #include "support/window_picture.h"
 #include "support/xwd_image.h"

@@ -1,7 +1,7 @@
 // The window presentation on a virtual X server of the test's own: restoring
 // it shuts SDL down whole, so that nothing of it (threads, display and D-Bus
 // connections) outlives the run.
-#include "display/window.h"
+#include "window/window.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>

@@ -13,9 +13,9 @@
 #include <string>
 
 #include "comparison.h"
-#include "display/scripted.h"
+#include "pixels/screen_picture.h"
 #include "planner.h"
-#include "screen_picture.h"
+#include "scripted/scripted.h"
 
 int main(int argc, char* argv[]) {
   const std::map<std::string, std::function<void()>> programs{

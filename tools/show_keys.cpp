@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "display/ansi_terminal.h"
-#include "display/key_decoder.h"
+#include "core/key_decoder.h"
+#include "terminal/ansi_terminal.h"
 
 namespace {
 

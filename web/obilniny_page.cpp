@@ -1,6 +1,6 @@
 // The planner in its web page.
-#include "display/web_page.h"
 #include "planner.h"
+#include "web/web_page.h"
 
 int main() {
   return term::run_in_page(obilniny::run_planner);

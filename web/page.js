@@ -1,4 +1,4 @@
-// The page's side of the web page presentation (terminal/display/web_page.h):
+// The page's side of the web page presentation (web/web_page.h):
 // the canvas and the cursor mark, the keys, the beep, the text mirror for
 // screen readers, the printer panel and the control that starts the program
 // again. The program calls the methods of `agromachPage`; the page's tests

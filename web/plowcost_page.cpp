@@ -1,7 +1,7 @@
 // The comparison in its web page; what it prints collects in the page's
 // printer panel.
 #include "comparison.h"
-#include "display/web_page.h"
+#include "web/web_page.h"
 
 int main() {
   return term::run_in_page(plowcost::run_comparison);

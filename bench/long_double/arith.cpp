@@ -1,4 +1,4 @@
-#include "arith.h"
+#include "core/arith.h"
 
 #include <cmath>
 

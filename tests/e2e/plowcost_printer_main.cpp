@@ -3,8 +3,8 @@
 // first parallel printer stands for differs. A device given as the only
 // argument takes the place of that file.
 #include "comparison.h"
-#include "display/host.h"
-#include "display/line_printer.h"
+#include "host/host.h"
+#include "printing/line_printer.h"
 
 int main(int argc, char** argv) {
   term::RunSettings settings;

@@ -4,7 +4,7 @@
 # continue with and without job control, the terminal resized under an
 # answer, standard input that is no terminal, no controlling terminal at
 # all, a dumb terminal, no TERM, a standard output that takes nothing. Each
-# case expects the exit status written down for that ending (display/host.h,
+# case expects the exit status written down for that ending (host/host.h,
 # README) and the terminal as it was found: the same stty -g modes, off the
 # alternate screen, the cursor shown, the keypad numeric, the colours reset.
 #

@@ -4,7 +4,7 @@
 # have neither an extension nor a folder; <unistd.h>, <sys/ioctl.h>, <png.h>
 # or <SDL.h> belong to a host or a library.
 #
-#   core_headers.sh LIBRARY_DIR SOURCE...   (sources relative to LIBRARY_DIR)
+#   core_headers.sh TOP SOURCE...   (sources, and the headers they name, relative to TOP)
 set -euo pipefail
 dir=$1
 shift

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "display/key.h"
+#include "core/key.h"
 
 namespace term {
 

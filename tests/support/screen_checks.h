@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "screen_model.h"
+#include "core/screen_model.h"
 
 namespace screen_checks {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "display/scripted.h"
+#include "scripted/scripted.h"
 
 namespace walkthrough {
 

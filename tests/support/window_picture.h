@@ -11,11 +11,9 @@
 #include <cstdint>
 #include <vector>
 
-// The library's palette; the one beside this file is the tests' own.
-#include <palette.h>
-
-#include "picture_scale.h"
-#include "screen_model.h"
+#include "core/screen_model.h"
+#include "pixels/palette.h"
+#include "pixels/picture_scale.h"
 
 namespace window_picture {
 

@@ -22,10 +22,10 @@
 #include <utility>
 #include <vector>
 
-#include "canvas_pixels.h"
-#include "display/scripted.h"
-#include "display/web_page.h"
+#include "pixels/canvas_pixels.h"
+#include "scripted/scripted.h"
 #include "support/programs.h"
+#include "web/web_page.h"
 
 namespace {
 

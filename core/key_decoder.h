@@ -1,0 +1,109 @@
+// Turns the bytes a terminal sends for the keyboard into the editor's keys.
+// Pure: bytes go in, keys come out, and no terminal is needed to test it.
+//
+//   CR -> Enter, LF -> line feed, DEL and BS -> Backspace, TAB -> Tab,
+//   ^C -> Ctrl+C, ^T -> Ctrl+T, any other control byte -> refused;
+//   printable ASCII -> that character;
+//   a whole UTF-8 multibyte sequence, or any other byte from 0x80 up -> one
+//   refused key;
+//   Esc alone -> Esc, and only once the caller reports that no byte followed
+//   in time;
+//   CSI/SS3 sequences of the editing keys (arrows left and right, Home, End,
+//   Ins, Del, Ctrl+Left, Ctrl+Right, Ctrl+End, in the xterm forms and the
+//   common rxvt ones) -> those keys;
+//   the keypad in application mode (ESC =), with or without a modifier
+//   parameter (ESC O 2 M is Shift+Enter) -> the key it stands for:
+//     ESC O M Enter, ESC O p..y the digits 0..9, ESC O n ".", ESC O m "-",
+//     ESC O k "+", ESC O j "*", ESC O o "/", ESC O X "=", ESC O I Tab, and
+//     ESC O l "," in xterm, tmux, screen and VTE terminals; the Linux
+//     console sends ESC O l for "+", ESC O S for "-", ESC O R for "*" and
+//     ESC O Q for "/" (KeypadTable::linux_console), which elsewhere are F4,
+//     F3 and F2 and are ignored;
+//   every other complete sequence -> ignored;
+//   control strings (ESC ] , ESC P, ESC X, ESC ^ and ESC _, each up to BEL or
+//   ESC \: window titles, replies to queries) -> ignored whole, whatever
+//   they hold;
+//   Alt with a key, which terminals send as Esc followed at once by the
+//   key's bytes (Alt with Esc as Esc Esc, Alt with an arrow as Esc and the
+//   arrow's sequence) -> ignored, as a key the editor does not know; Alt
+//   with Ctrl+C is still Ctrl+C.
+// A control byte inside a sequence or a control string breaks it off: what
+// was held is dropped and the byte is decoded as itself, so Enter and Ctrl+C
+// always get through.
+//
+// A lone Esc and the start of a sequence begin with the same byte, so the
+// caller waits a short while (about 50 ms) when waiting() says a sequence is
+// unfinished, and calls timeout() when nothing more arrived. How the bytes
+// are split into reads makes no difference; only the waits do.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "core/key.h"
+
+namespace term {
+
+// Which terminal's application keypad the SS3 sequences come from.
+enum class KeypadTable { xterm, linux_console };
+
+class KeyDecoder {
+ public:
+  explicit KeyDecoder(KeypadTable keypad = KeypadTable::xterm) : keypad_(keypad) {}
+  void feed(unsigned char byte);
+  // No byte followed within the wait: whatever is held becomes a key (Esc
+  // alone becomes Esc, an unfinished sequence or control string is ignored,
+  // an unfinished UTF-8 character is refused).
+  void timeout();
+  // An unfinished sequence is held and the caller should wait for more bytes
+  // only a short while before calling timeout().
+  bool waiting() const { return state_ != State::ground; }
+  // The next decoded key, oldest first.
+  std::optional<Key> take();
+  // Forgets held bytes and decoded keys alike.
+  void reset();
+
+ private:
+  enum class State {
+    ground,
+    escape,
+    csi,
+    ss3,
+    linux_function,
+    control_string,
+    control_string_escape,  // an Esc inside a control string: ESC \ ends it
+    utf8
+  };
+
+  void ground(unsigned char byte);
+  void escape(unsigned char byte);
+  void sequence(unsigned char byte);
+  void control_string(unsigned char byte);
+  // Drops what is held and decodes `byte` as itself.
+  void break_off(unsigned char byte);
+  void finish_csi(unsigned char final_byte);
+  void finish_ss3(unsigned char final_byte);
+  // The key of an SS3 sequence of the application keypad; ignored for any
+  // other final byte.
+  Key keypad_key(unsigned char final_byte) const;
+  // The key decoded; the key an Alt was held for is ignored (Ctrl+C excepted).
+  void emit(Key key);
+  void emit(KeyCode code) { emit(Key::of(code)); }
+
+  // Parameter and intermediate bytes of a sequence longer than any key's
+  // are not kept; such a sequence is only ignored.
+  static constexpr std::size_t max_params = 16;
+
+  KeypadTable keypad_;
+  State state_ = State::ground;
+  std::string params_;
+  bool params_overflow_ = false;
+  int utf8_left_ = 0;
+  // The Esc that began the key being decoded was Alt's.
+  bool alt_ = false;
+  std::deque<Key> keys_;
+};
+
+}  // namespace term

@@ -1,0 +1,169 @@
+// Line input: the prompt, the edited line shown on the screen model after
+// every key, and the conversion with "Redo from start".
+#include <string>
+#include <vector>
+
+#include "core/line_convert.h"
+#include "core/line_editor.h"
+#include "core/terminal.h"
+#include "core/terminal_record.h"
+
+namespace term {
+
+namespace {
+
+constexpr std::string_view key_guide =
+    "Enter=hotovo Esc=zmaz riadok Ins=vkladanie Del=zmaz znak Ctrl+C=koniec Ctrl+T";
+constexpr int key_guide_color = 7;
+
+// The rows a line occupies while it is edited. Segment 0 is the start row
+// from the start column on; every further segment is one whole row. A new
+// segment is made by the screen's own line end, so a line that outgrows row
+// 24 scrolls the view, and the segments in rows 1 to 24 move up with it.
+class EditedLine {
+ public:
+  explicit EditedLine(ScreenModel& screen)
+      : screen_(screen), start_col_(screen.cursor_col()), rows_{screen.cursor_row()} {}
+
+  // Shows the state: the text from the start, blanks over what it no longer
+  // holds, the cursor mark at the edit position; leaves the model's cursor
+  // right after the text.
+  void show(const EditState& state) {
+    const std::size_t cells = std::max(state.line.size(), shown_);
+    for (std::size_t i = 0; i < cells; ++i) {
+      const auto [row, col] = place(i, true);
+      screen_.locate(row, col);
+      screen_.put(i < state.line.size() ? state.line[i] : ' ');
+    }
+    shown_ = state.line.size();
+    const auto [end_row, end_col] = place_end(state.line.size());
+    screen_.locate(end_row, end_col);
+
+    auto& mark = screen_.cursor_mark();
+    mark.visible = true;
+    mark.insert = state.insert;
+    const auto [mark_row, mark_col] = place_mark(state.pos);
+    mark.row = mark_row;
+    mark.col = mark_col;
+  }
+
+  void hide_mark() { screen_.cursor_mark().visible = false; }
+
+ private:
+  struct Place {
+    int row;
+    int col;
+  };
+
+  static std::size_t linear(int start_col, std::size_t i) {
+    return static_cast<std::size_t>(start_col - 1) + i;
+  }
+
+  Place place(std::size_t i, bool make_room) {
+    const std::size_t at = linear(start_col_, i);
+    const std::size_t segment = at / ScreenModel::width;
+    const int col = static_cast<int>(at % ScreenModel::width) + 1;
+    while (make_room && rows_.size() <= segment) add_row();
+    return {rows_[segment], col};
+  }
+
+  // Right after the last character; 81 when it filled its row.
+  Place place_end(std::size_t length) {
+    if (length == 0) return {rows_[0], start_col_};
+    const auto [row, col] = place(length - 1, false);
+    return {row, col + 1};
+  }
+
+  // The cell of the edit position; at the end of a line that fills its last
+  // row the mark stays in that row's last cell rather than scroll the view.
+  Place place_mark(std::size_t pos) {
+    const std::size_t at = linear(start_col_, pos);
+    const std::size_t segment = at / ScreenModel::width;
+    if (segment >= rows_.size()) return {rows_.back(), ScreenModel::width};
+    return {rows_[segment], static_cast<int>(at % ScreenModel::width) + 1};
+  }
+
+  void add_row() {
+    const std::uint64_t before = screen_.scroll_count();
+    screen_.locate(rows_.back(), ScreenModel::width + 1);
+    screen_.line_end();
+    if (screen_.scroll_count() != before) {
+      for (int& row : rows_) {
+        if (row <= ScreenModel::view_bottom) --row;
+      }
+    }
+    rows_.push_back(screen_.cursor_row());
+  }
+
+  ScreenModel& screen_;
+  int start_col_;
+  std::vector<int> rows_;
+  std::size_t shown_ = 0;
+};
+
+void toggle_key_line(ScreenModel& screen) {
+  const bool shown = !screen.function_key_line();
+  screen.set_function_key_line(shown);
+  screen.write_bottom_row(shown ? key_guide : std::string_view{}, shown ? key_guide_color : 0);
+}
+
+// Prompt and one edited line, up to and including the line end of Enter.
+std::string read_line() {
+  auto& r = record();
+  auto& s = r.screen;
+  for (const char c : std::string_view("? ")) s.put(c);
+  EditState state;
+  EditedLine shown(s);
+  shown.show(state);
+  for (;;) {
+    const Key key = wait_key();
+    switch (apply_key(state, key)) {
+      case EditOutcome::editing:
+        break;
+      case EditOutcome::refused:
+        r.display->beep();
+        break;
+      case EditOutcome::toggle_key_line:
+        toggle_key_line(s);
+        break;
+      case EditOutcome::done:
+        shown.hide_mark();
+        s.line_end();
+        return state.line;
+      case EditOutcome::break_run:
+        shown.hide_mark();
+        for (const char c : std::string_view("*Break*")) s.put(c);
+        throw Break{};
+    }
+    shown.show(state);
+  }
+}
+
+void redo_from_start(bool overflow) {
+  auto& s = record().screen;
+  s.line_end();
+  if (overflow) {
+    print_text("Overflow");
+    s.line_end();
+  }
+  print_text("Redo from start", line_end);
+}
+
+}  // namespace
+
+Single input_number() {
+  for (;;) {
+    const NumberLine number = convert_number_line(read_line());
+    if (number.status == NumberLineStatus::accepted) return number.value;
+    redo_from_start(number.status == NumberLineStatus::overflow);
+  }
+}
+
+std::string input_text() {
+  for (;;) {
+    if (auto text = convert_text_line(read_line())) return *text;
+    redo_from_start(false);
+  }
+}
+
+}  // namespace term

@@ -1,0 +1,46 @@
+// How the screen model is shown and the keyboard read. The library calls a
+// presentation only through these few operations; the model itself does not
+// know how it is shown.
+#pragma once
+
+#include "core/key.h"
+
+namespace term {
+
+class ScreenModel;
+
+class Presentation {
+ public:
+  virtual ~Presentation() = default;
+
+  // Shows the whole model as it is now. Called whenever the run is about to
+  // wait for a key, so every operation's effect is visible before the user
+  // acts. The model tells which cells changed since the last call
+  // (ScreenModel::changed_columns, has_drawing, scroll_count), and the
+  // library forgets those changes right after this returns, so a
+  // presentation that keeps what it showed need look at those cells alone:
+  // a typed key costs one cell.
+  virtual void present(const ScreenModel& model) = 0;
+
+  // Waits for one key. A presentation whose display went away (the terminal
+  // hung up, the window was closed) throws DisplayClosed.
+  virtual Key read_key() = 0;
+
+  virtual void beep() = 0;
+
+  // Before the last key wait of a fault report: a short pause, then every
+  // key typed so far is thrown away.
+  virtual void settle_and_discard_keys() = 0;
+
+  // After a normal end, once the last screen is presented and the printer
+  // closed: a presentation whose restore takes the last screen away (a
+  // window closes) keeps it until the user has seen it, a key or the window
+  // closed (DisplayClosed). The others leave the last screen where it stays
+  // anyway, and do nothing here.
+  virtual void hold_last_screen() {}
+
+  // Puts the display back as it was found. Safe to call more than once.
+  virtual void restore() = 0;
+};
+
+}  // namespace term

@@ -1,0 +1,80 @@
+#include "host/command_line.h"
+
+#include <getopt.h>
+
+#include <array>
+
+namespace term {
+
+namespace {
+
+enum Option : int { help = 1000, version, terminal, window, printer };
+
+}  // namespace
+
+CommandLine parse_command_line(int argc, char* const argv[], bool accepts_printer) {
+  constexpr std::array<option, 6> all{{{"help", no_argument, nullptr, help},
+                                       {"version", no_argument, nullptr, version},
+                                       {"terminal", no_argument, nullptr, terminal},
+                                       {"window", no_argument, nullptr, window},
+                                       {"printer", required_argument, nullptr, printer},
+                                       {nullptr, 0, nullptr, 0}}};
+  std::array<option, 6> options = all;
+  if (!accepts_printer) options[4] = options[5];
+
+  CommandLine line;
+  const auto usage_error = [&line](std::string text) {
+    line.action = CommandLine::Action::usage_error;
+    line.error = std::move(text);
+    return line;
+  };
+  // getopt_long keeps its place in globals: optind 0 starts a fresh scan,
+  // opterr 0 leaves the messages to this function, and "+" stops at the
+  // first operand instead of permuting the arguments.
+  optind = 0;
+  opterr = 0;
+  int choices = 0;
+  for (;;) {
+    const int previous = optind == 0 ? 1 : optind;
+    const int found = getopt_long(argc, argv, "+:", options.data(), nullptr);
+    if (found == -1) break;
+    const std::string given = previous < argc ? argv[previous] : "";
+    switch (found) {
+      case help:
+        line.action = CommandLine::Action::help;
+        return line;
+      case version:
+        line.action = CommandLine::Action::version;
+        return line;
+      case terminal:
+      case window:
+        if (++choices > 1) return usage_error("--terminal and --window exclude each other");
+        line.presentation =
+            found == terminal ? PresentationChoice::terminal : PresentationChoice::window;
+        break;
+      case printer:
+        if (line.printer) return usage_error("--printer is given twice");
+        line.printer = optarg;
+        break;
+      case ':':
+        return usage_error("option '--printer' requires an argument");
+      default: {
+        // optopt is the short option's character, the long option's value
+        // when it was given an argument it does not take, 0 when unknown.
+        if (optopt >= help) {
+          return usage_error("option '" + given.substr(0, given.find('=')) +
+                             "' doesn't allow an argument");
+        }
+        if (optopt != 0) {
+          return usage_error("invalid option -- '" + std::string(1, static_cast<char>(optopt)) +
+                             "'");
+        }
+        return usage_error("unrecognized option '" + given + "'");
+      }
+    }
+  }
+  if (optind < argc) return usage_error("unexpected argument '" + std::string(argv[optind]) + "'");
+  return line;
+}
+
+}  // namespace term

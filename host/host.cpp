@@ -1,0 +1,176 @@
+#include "host/host.h"
+
+#include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <variant>
+
+#include "printing/line_printer.h"
+#include "terminal/ansi_terminal.h"
+#if AGROMACH_WINDOW
+#include "window/window.h"
+#endif
+
+namespace term {
+
+namespace {
+
+// A command line that cannot be followed, as GNU programs have it.
+constexpr int usage_status = 2;
+
+// Messages go through the C streams: the C++ streams would build their
+// locales at start-up in every run, and their pages would stay resident in a
+// run that says nothing.
+void say(const std::string& text) {
+  std::fputs(text.c_str(), stderr);
+}
+
+// The rows of a screen without their trailing blanks, up to its last row
+// that holds anything.
+std::string screen_text(const ScreenModel& model) {
+  std::string text;
+  int last = ScreenModel::rows;
+  while (last > 0 && model.row_line(last).empty()) --last;
+  for (int row = 1; row <= last; ++row) text += model.row_line(row) + "\n";
+  return text;
+}
+
+// The display goes back to how it was at start-up when a run ends, which
+// takes the last screen with it. A program whose last screen is its result
+// (the value listing of the cost comparison) would then show it to nobody,
+// and a student would not see why a fault report or Ctrl+C ended the run;
+// so after those ends, once the report's key is pressed, and after a normal
+// end, the last screen's text is written to the standard output, where it
+// stays in the user's terminal.
+int run_keeping_last_screen(Presentation& display, const std::function<void()>& program,
+                            const RunSettings& given) {
+  std::string last_screen;
+  RunSettings settings = given;
+  settings.last_screen = [&](const ScreenModel& model) { last_screen = screen_text(model); };
+  const int status = run(display, program, settings);
+  // A screen that cannot be written is said, not lost silently: the run
+  // then ends with status 1.
+  std::string_view left = last_screen;
+  while (!left.empty()) {
+    const ssize_t n = ::write(STDOUT_FILENO, left.data(), left.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      say(std::string(program_invocation_short_name) +
+          ": the last screen could not be written to the standard output: " +
+          std::strerror(n < 0 ? errno : EIO) + "\n");
+      return status == 0 ? 1 : status;
+    }
+    left.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return status;
+}
+
+// A terminal that says it can only print lines one after the other (an
+// editor's shell buffer, a printing terminal) would show the screen's
+// sequences as garbage.
+bool terminal_is_dumb() {
+  const char* name = std::getenv("TERM");
+  return name != nullptr && std::string_view(name) == "dumb";
+}
+
+}  // namespace
+
+int start_program(int argc, char* argv[], const ProgramInfo& info,
+                  const std::function<void()>& program) {
+#ifdef __GLIBC__
+  // Blocks as large as the room of the screen's drawn pixels always come
+  // from the system, their pages touched only where they are used, and go
+  // back to it when freed, as that room does when a graph is cleared. Left
+  // to itself, glibc raises this threshold at the first such block freed,
+  // and the later ones stay in the heap for the rest of the run.
+  ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+  const CommandLine line = parse_command_line(argc, argv, info.printer_destination != nullptr);
+  const char* const name = program_invocation_short_name;
+  RunSettings settings;
+  std::string error = line.error;
+  if (line.action == CommandLine::Action::run && line.printer) {
+    auto destination = info.printer_destination(*line.printer);
+    if (auto* maker = std::get_if<PrinterDeviceMaker>(&destination)) {
+      settings.printer_device = std::move(*maker);
+    } else {
+      error = std::get<std::string>(destination);
+    }
+  }
+  if (!error.empty()) {
+    say(std::string(name) + ": " + error + "\nTry '" + name + " --help' for more information.\n");
+    return usage_status;
+  }
+  switch (line.action) {
+    case CommandLine::Action::help:
+      std::fputs(info.usage, stdout);
+      break;
+    case CommandLine::Action::version:
+      std::printf("%s (agromach) %s\n", name, AGROMACH_VERSION);
+      break;
+    default:
+      return run_on_host(program, settings, line.presentation, info.title);
+  }
+  // An answer that did not reach standard output is a failure.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    say(std::string(name) + ": write error\n");
+    return 1;
+  }
+  return 0;
+}
+
+int run_on_host(const std::function<void()>& program, const RunSettings& given,
+                PresentationChoice choice, [[maybe_unused]] const std::string& title) {
+  RunSettings settings = given;
+  if (!settings.printer_device) settings.printer_device = line_printer();
+  const char* const name = program_invocation_short_name;
+  if (choice != PresentationChoice::terminal) {
+#if AGROMACH_WINDOW
+    std::string why_not;
+    if (const auto window = WindowPresentation::open(title.empty() ? name : title, &why_not)) {
+      return run_keeping_last_screen(*window, program, settings);
+    }
+    const std::string no_window =
+        "no window could be opened: " +
+        (why_not.empty() ? "DISPLAY and WAYLAND_DISPLAY name no desktop that takes one" : why_not);
+#else
+    const std::string why_not;
+    const std::string no_window = "this build has no window presentation";
+#endif
+    if (choice == PresentationChoice::window) {
+      say(std::string(name) + ": --window: " + no_window + "\n");
+      return usage_status;
+    }
+    // A desktop that is named but not there (a DISPLAY left over in tmux, a
+    // broken forwarding of X) is said once, before the terminal takes the
+    // screen, so that the user knows why no window came.
+    if (!why_not.empty()) say(std::string(name) + ": " + why_not + "; running in the terminal\n");
+  }
+  if (terminal_is_dumb()) {
+    say("This program needs a terminal that can show a whole screen or a desktop window "
+        "to run in; this terminal is a dumb one (TERM=dumb).\n");
+    return 1;
+  }
+  std::unique_ptr<AnsiTerminal> terminal;
+  try {
+    terminal = std::make_unique<AnsiTerminal>();
+  } catch (const std::system_error& error) {
+    say(std::string("This program needs a terminal or a desktop window to run in: ") +
+        error.what() + ".\n");
+    return 1;
+  }
+  return run_keeping_last_screen(*terminal, program, settings);
+}
+
+}  // namespace term

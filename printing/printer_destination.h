@@ -1,0 +1,24 @@
+// Where `--printer DEST` sends the printer's bytes:
+//
+//   lp          the default CUPS queue      the run's bytes as one raw job
+//   lp:QUEUE    the CUPS queue QUEUE        when the run ends (cups_printer.h)
+//   a path      a device or a file          written as the run prints
+//                                           (line_printer.h), appended to
+//
+// A path that is not there is made as a file, mode 0644, except under
+// /dev, where a missing device is "Device unavailable" as without the
+// option. A file named "lp" is ./lp.
+#pragma once
+
+#include <string>
+#include <variant>
+
+#include "core/printer.h"
+
+namespace term {
+
+// The device maker for DEST, or why DEST is no destination (for the usage
+// error of the command line).
+std::variant<PrinterDeviceMaker, std::string> printer_destination(const std::string& dest);
+
+}  // namespace term

@@ -1,0 +1,847 @@
+// Every byte sequence this file sends to the terminal:
+//
+//   ESC [ ? 1049 h        enter the alternate screen
+//   ESC [ ? 1049 l        leave the alternate screen
+//   ESC =                 application keypad (its Enter is no line feed)
+//   ESC >                 numeric keypad again
+//   ESC [ ? 7 l           auto-wrap off (a cell in column 80 never wraps or scrolls)
+//   ESC [ ? 7 h           auto-wrap on again
+//   ESC [ ? 25 l          hide the cursor
+//   ESC [ ? 25 h          show the cursor
+//   ESC [ 4 SP q          underline cursor (overwrite mode)
+//   ESC [ 2 SP q          block cursor (insert mode)
+//   ESC [ 0 SP q          the terminal's own cursor shape
+//   ESC [ 1 ; 24 r        scroll region rows 1..24 (1..23 while a terminal of 24
+//                         rows shows screen rows 2..25)
+//   ESC [ r               scroll region the whole screen
+//   ESC [ 2 J             erase the screen (in the black background)
+//   ESC [ row H           cursor to column 1 of a row
+//   ESC [ row ; col H     cursor to a cell
+//   ESC [ n A, ESC [ n B  cursor up, down n rows inside the scroll region (n 1 left out)
+//   ESC [ n C, ESC [ n D  cursor right, left n columns (n 1 left out)
+//   CR, BS                cursor to column 1, one column left
+//   LF                    with the cursor on rows 1..23: one row down
+//   ESC [ 38;2;r;g;b m    foreground colour, 24-bit
+//   ESC [ 48;2;0;0;0 m    black background, 24-bit
+//   ESC [ 30..37 m        foreground colour, standard colours 0..7
+//   ESC [ 90..97 m        foreground colour, bright colours 8..15
+//   ESC [ 40 m            black background, standard colours
+//   ESC [ 0 m             default colours
+//   LF                    with the cursor on row 24: scroll rows 1..24 up one row
+//   BEL                   the beep
+//   printable ASCII, and UTF-8 for characters outside it
+
+#include "terminal/ansi_terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <stdexcept>
+#include <string_view>
+#include <system_error>
+
+#include "core/fault.h"
+#include "pixels/palette.h"
+
+namespace term {
+
+namespace {
+
+constexpr std::string_view restore_sequence =
+    "\x1b[r\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h\x1b>\x1b[?1049l";
+constexpr std::string_view enter_sequence = "\x1b[?1049h\x1b[?7l\x1b=";
+
+constexpr int escape_wait_ms = 50;
+constexpr long settle_ms = 300;
+constexpr int closed_status = 129;
+
+// The standard colours number red 1, green 2, blue 4; EGA numbers blue 1,
+// green 2, red 4.
+int standard_sgr(std::uint8_t color) {
+  const int rgb = ((color & 1) << 2) | (color & 2) | ((color & 4) >> 2);
+  return (color >= 8 ? 90 : 30) + rgb;
+}
+
+bool write_all(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+void append_int(std::string& out, int value) {
+  out += std::to_string(value);
+}
+
+void append_utf8(std::string& out, char32_t c) {
+  const auto byte = [](char32_t v) { return static_cast<char>(static_cast<unsigned char>(v)); };
+  if (c < 0x80) {
+    out += byte(c);
+  } else if (c < 0x800) {
+    out += byte(0xC0 | (c >> 6));
+    out += byte(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += byte(0xE0 | (c >> 12));
+    out += byte(0x80 | ((c >> 6) & 0x3F));
+    out += byte(0x80 | (c & 0x3F));
+  } else {
+    out += byte(0xF0 | (c >> 18));
+    out += byte(0x80 | ((c >> 12) & 0x3F));
+    out += byte(0x80 | ((c >> 6) & 0x3F));
+    out += byte(0x80 | (c & 0x3F));
+  }
+}
+
+// --- signals ---
+//
+// A signal handler cannot reach the presentation object, so what the
+// handlers need lives here, set up before they are installed: the terminal,
+// its original settings and the write end of the self-pipe that wakes
+// read_key. Only one presentation handles signals at a time.
+//
+// Every signal whose default action ends the process is handled (all of
+// them but SIGKILL, which cannot be): the handler writes the prebuilt
+// restore string, puts the settings back and dies of the signal with its
+// default action. The handlers run on a stack of their own, so that a stack
+// overflow still restores the terminal.
+
+struct SignalShared {
+  std::atomic<int> tty{-1};
+  std::atomic<int> wake{-1};
+  std::atomic<bool> active{false};
+  termios saved{};
+  volatile std::sig_atomic_t resized = 0;
+  volatile std::sig_atomic_t continued = 0;
+};
+SignalShared shared;
+
+struct SignalList {
+  std::array<int, NSIG> signal{};
+  std::size_t count = 0;
+  const int* begin() const { return signal.data(); }
+  const int* end() const { return signal.data() + count; }
+};
+
+// The signals whose default action ends the process (terminates it, or
+// terminates it with a core dump), the real-time signals included.
+SignalList make_terminating_signals() {
+  SignalList list;
+  for (const int sig : {SIGHUP,    SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                        SIGFPE,    SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+#ifdef SIGSTKFLT
+                        SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+                        SIGPWR,
+#endif
+                        SIGXCPU,   SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS}) {
+    list.signal[list.count++] = sig;
+  }
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) list.signal[list.count++] = sig;
+  return list;
+}
+const SignalList terminating_signals = make_terminating_signals();
+
+constexpr std::array<int, 3> event_signals = {SIGTSTP, SIGCONT, SIGWINCH};
+
+// What each handled signal did before, put back when the presentation is
+// restored; by signal number.
+struct PreviousActions {
+  std::array<struct sigaction, NSIG> action{};
+  std::array<bool, NSIG> replaced{};
+  stack_t stack{};
+  bool stack_replaced = false;
+};
+PreviousActions previous;
+
+// The handlers' own stack: big enough for a write and a tcsetattr.
+constexpr std::size_t handler_stack_size = std::size_t{64} * 1024;
+alignas(std::max_align_t) std::array<unsigned char, handler_stack_size> handler_stack;
+
+sigset_t handled_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int sig : terminating_signals) sigaddset(&set, sig);
+  for (const int sig : event_signals) sigaddset(&set, sig);
+  return set;
+}
+
+void restore_from_handler() {
+  if (!shared.active.load()) return;
+  const int fd = shared.tty.load();
+  if (fd < 0) return;
+  // Short writes and errors are let go: the terminal may be gone already.
+  [[maybe_unused]] const ssize_t n = ::write(fd, restore_sequence.data(), restore_sequence.size());
+  ::tcsetattr(fd, TCSANOW, &shared.saved);
+}
+
+void set_default(int sig) {
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  ::sigaction(sig, &dfl, nullptr);
+}
+
+void wake_reader() {
+  const int fd = shared.wake.load();
+  if (fd < 0) return;
+  const char byte = 0;
+  [[maybe_unused]] const ssize_t n = ::write(fd, &byte, 1);
+}
+
+// While a handler runs, no other handled signal comes between.
+void install(int sig, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = flags | SA_ONSTACK;
+  action.sa_mask = handled_set();
+  ::sigaction(sig, &action, nullptr);
+}
+
+void on_terminating_signal(int sig) {
+  const int saved_errno = errno;
+  restore_from_handler();
+  // Die of the signal as without the handler: it is blocked until the
+  // handler returns and is then taken with the default action (a crash
+  // signal also comes back from the faulting instruction).
+  set_default(sig);
+  ::raise(sig);
+  errno = saved_errno;
+}
+
+void on_stop_signal(int sig) {
+  const int saved_errno = errno;
+  restore_from_handler();
+  set_default(sig);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, sig);
+  ::raise(sig);
+  ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);  // the stop happens here
+  // SIGCONT, blocked while this handler runs, is pending when the process
+  // was stopped and continued; its handler tells read_key to come back to
+  // the screen. Without it the kernel discarded the stop (a process group
+  // with no shell to continue it): the screen comes back at once, or the
+  // run would go on in the terminal's own mode, where no answer can be
+  // finished.
+  sigset_t pending;
+  sigemptyset(&pending);
+  ::sigpending(&pending);
+  if (sigismember(&pending, SIGCONT) == 0) {
+    shared.continued = 1;
+    wake_reader();
+  }
+  install(sig, on_stop_signal, SA_RESTART);
+  errno = saved_errno;
+}
+
+void on_event_signal(int sig) {
+  const int saved_errno = errno;
+  if (sig == SIGCONT) {
+    shared.continued = 1;
+  } else {
+    shared.resized = 1;
+  }
+  wake_reader();
+  errno = saved_errno;
+}
+
+void install_handlers() {
+  stack_t stack{};
+  stack.ss_sp = handler_stack.data();
+  stack.ss_size = handler_stack.size();
+  previous.stack_replaced = ::sigaltstack(&stack, &previous.stack) == 0;
+  const auto take_over = [&](int sig, void (*handler)(int), int flags) {
+    const auto i = static_cast<std::size_t>(sig);
+    ::sigaction(sig, nullptr, &previous.action[i]);
+    // A signal the process was started to ignore (nohup) stays ignored.
+    previous.replaced[i] = previous.action[i].sa_handler != SIG_IGN;
+    if (previous.replaced[i]) install(sig, handler, flags);
+  };
+  for (const int sig : terminating_signals) take_over(sig, on_terminating_signal, 0);
+  take_over(SIGTSTP, on_stop_signal, SA_RESTART);
+  take_over(SIGCONT, on_event_signal, SA_RESTART);
+  take_over(SIGWINCH, on_event_signal, SA_RESTART);
+}
+
+void uninstall_handlers() {
+  for (std::size_t sig = 0; sig < previous.replaced.size(); ++sig) {
+    if (previous.replaced[sig]) {
+      ::sigaction(static_cast<int>(sig), &previous.action[sig], nullptr);
+    }
+    previous.replaced[sig] = false;
+  }
+  if (previous.stack_replaced) ::sigaltstack(&previous.stack, nullptr);
+  previous.stack_replaced = false;
+}
+
+[[noreturn]] void throw_errno(const char* what) {
+  throw std::system_error(errno, std::generic_category(), what);
+}
+
+int open_controlling_terminal() {
+  const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) throw_errno("cannot open /dev/tty");
+  return fd;
+}
+
+}  // namespace
+
+ShownCell shown_cell(const ScreenModel& model, int row, int col, PixelCells cells) {
+  const Cell& cell = model.cell(row, col);
+  if (cell.ch == ' ') {
+    // Only a cell with pixels drawn in it can show a pattern.
+    return model.has_drawing(row, col) ? drawn_pixels_cell(model, row, col, cells) : ShownCell{};
+  }
+  const auto byte = static_cast<unsigned char>(cell.ch);
+  const char32_t glyph = byte >= 0x21 && byte <= 0x7E ? char32_t{byte} : U'?';
+  return ShownCell{glyph, static_cast<std::uint8_t>(cell.color & 0x0F)};
+}
+
+termios raw_mode_of(const termios& found) {
+  termios raw = found;
+  raw.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  return raw;
+}
+
+AnsiTerminalOptions AnsiTerminalOptions::from_environment(int tty_fd) {
+  AnsiTerminalOptions options;
+  const char* colorterm = std::getenv("COLORTERM");
+  const std::string_view value = colorterm != nullptr ? colorterm : "";
+  options.truecolor = value == "truecolor" || value == "24bit";
+  const char* term = std::getenv("TERM");
+  options.keypad = term != nullptr && std::string_view(term).starts_with("linux")
+                       ? KeypadTable::linux_console
+                       : KeypadTable::xterm;
+  options.pixel_cells = pixel_cells_of_terminal(tty_fd);
+  options.query_terminal = true;
+  return options;
+}
+
+AnsiTerminal::AnsiTerminal() : AnsiTerminal(open_controlling_terminal()) {}
+
+AnsiTerminal::AnsiTerminal(int tty_fd)
+    : AnsiTerminal(tty_fd, AnsiTerminalOptions::from_environment(tty_fd)) {}
+
+AnsiTerminal::AnsiTerminal(int tty_fd, const AnsiTerminalOptions& options)
+    : fd_(tty_fd),
+      options_(options),
+      wanted_(static_cast<std::size_t>(cells)),
+      shown_(static_cast<std::size_t>(cells)),
+      decoder_(options.keypad) {
+  try {
+    start();
+  } catch (...) {
+    if (wake_read_ >= 0) ::close(wake_read_);
+    if (wake_write_ >= 0) ::close(wake_write_);
+    ::close(fd_);
+    throw;
+  }
+}
+
+void AnsiTerminal::start() {
+  if (::tcgetattr(fd_, &saved_) != 0) throw_errno("not a terminal");
+  raw_ = raw_mode_of(saved_);
+
+  int wake[2];
+  if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) throw_errno("pipe");
+  wake_read_ = wake[0];
+  wake_write_ = wake[1];
+
+  if (options_.handle_signals) {
+    if (shared.active.load()) throw std::logic_error("a terminal presentation is already active");
+    shared.saved = saved_;
+    shared.tty = fd_;
+    shared.wake = wake_write_;
+    shared.resized = 0;
+    shared.continued = 0;
+    install_handlers();
+  }
+  if (::tcsetattr(fd_, TCSADRAIN, &raw_) != 0) {
+    const int error = errno;
+    if (options_.handle_signals) uninstall_handlers();
+    errno = error;
+    throw_errno("cannot set the terminal to raw mode");
+  }
+  if (options_.handle_signals) shared.active = true;
+  // Keys typed before this moment went through the terminal's own mode:
+  // there Enter became a line feed, which the editor would ignore.
+  int waiting = 0;
+  if (::ioctl(fd_, FIONREAD, &waiting) == 0 && waiting > 0 && (saved_.c_iflag & ICRNL) != 0) {
+    typed_before_start_ = static_cast<std::size_t>(waiting);
+  }
+
+  enter_screen();
+  check_size();
+  if (options_.query_terminal) query_terminal();
+  if (too_small_) {
+    show_too_small();
+  } else {
+    repaint();
+  }
+  flush();
+}
+
+AnsiTerminal::~AnsiTerminal() {
+  restore();
+  ::close(fd_);
+  ::close(wake_read_);
+  ::close(wake_write_);
+}
+
+void AnsiTerminal::enter_screen() {
+  out_ += enter_sequence;
+}
+
+void AnsiTerminal::check_size() {
+  winsize size{};
+  if (::ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+    term_width_ = size.ws_col;
+    term_height_ = size.ws_row;
+  } else {
+    // A device that does not know its size is taken to be big enough.
+    term_width_ = width;
+    term_height_ = rows;
+  }
+  too_small_ = term_width_ < width || term_height_ < least_terminal_rows;
+}
+
+ShownRows AnsiTerminal::rows_to_show() const {
+  return shown_rows(term_height_, bottom_text_, wanted_cursor_.visible && wanted_cursor_.row == 1);
+}
+
+void AnsiTerminal::handle_events() {
+  char drain[64];
+  while (::read(wake_read_, drain, sizeof drain) > 0) {
+  }
+  if (!options_.handle_signals) return;
+  if (shared.continued != 0) {
+    shared.continued = 0;
+    shared.resized = 0;
+    // Back from a stop: the shell has had the terminal in the meantime.
+    ::tcsetattr(fd_, TCSADRAIN, &raw_);
+    enter_screen();
+  } else if (shared.resized != 0) {
+    shared.resized = 0;
+  } else {
+    return;
+  }
+  check_size();
+  if (too_small_) {
+    show_too_small();
+  } else {
+    repaint();
+  }
+}
+
+void AnsiTerminal::repaint(TerminalState state) {
+  rows_shown_ = rows_to_show();
+  out_ += "\x1b[?25l";
+  if (state == TerminalState::unknown) {
+    out_ += options_.truecolor ? "\x1b[48;2;0;0;0m" : "\x1b[40m";
+    // After a stop the shell may have reset colours and the cursor shape.
+    color_ = -1;
+    cursor_insert_ = -1;
+  }
+  // Setting the scroll region puts the cursor at the top left.
+  out_ += "\x1b[2J\x1b[1;";
+  append_int(out_, terminal_row(ScreenModel::view_bottom));
+  out_ += 'r';
+  cursor_visible_ = 0;
+  at_row_ = rows_shown_.first;
+  at_col_ = 1;
+  std::fill(shown_.begin(), shown_.end(), ShownCell{});
+  to_compare_.fill(ChangedColumns{1, width});
+  if (image_shown_) {
+    send_whole_image();
+  } else {
+    send_changes();
+  }
+  send_cursor();
+}
+
+void AnsiTerminal::show_too_small() {
+  out_ += "\x1b[r\x1b[?25l";
+  out_ += options_.truecolor ? "\x1b[48;2;0;0;0m" : "\x1b[40m";
+  out_ += "\x1b[2J";
+  cursor_visible_ = 0;
+  color_ = -1;
+  set_color(15);
+  const std::array<std::string, 3> lines = {
+      "This program needs a terminal of at least " + std::to_string(width) + " x " +
+          std::to_string(least_terminal_rows) + ";",
+      "this one is " + std::to_string(term_width_) + " x " + std::to_string(term_height_) + ".",
+      "Please enlarge it.",
+  };
+  // Each line word-wrapped to the width there is (auto-wrap is off).
+  const auto line_width = static_cast<std::size_t>(term_width_);
+  int row = 1;
+  for (const std::string& text : lines) {
+    std::size_t pos = 0;
+    while (pos < text.size() && row <= term_height_) {
+      std::size_t end = std::min(text.size(), pos + line_width);
+      if (end < text.size()) {
+        const std::size_t blank = text.rfind(' ', end);
+        if (blank != std::string::npos && blank > pos) end = blank;
+      }
+      out_ += "\x1b[";
+      append_int(out_, row);
+      out_ += 'H';
+      out_.append(text, pos, end - pos);
+      pos = end;
+      while (pos < text.size() && text[pos] == ' ') ++pos;
+      ++row;
+    }
+  }
+  at_row_ = -1;
+  at_col_ = -1;
+}
+
+void AnsiTerminal::present(const ScreenModel& model) {
+  handle_events();
+  // Only the cells the model has changed since the last present can differ
+  // from what was wanted then.
+  for (int row = 1; row <= rows; ++row) {
+    const ChangedColumns changed = model.changed_columns(row);
+    if (!changed.any()) continue;
+    if (row == rows) {
+      bottom_text_ = false;
+      for (int col = 1; col <= width && !bottom_text_; ++col) {
+        bottom_text_ = model.cell(row, col).ch != ' ';
+      }
+    }
+    for (int col = changed.first; col <= changed.last; ++col) {
+      at(wanted_, row, col) = shown_cell(model, row, col, options_.pixel_cells);
+    }
+    ChangedColumns& compare = to_compare_[static_cast<std::size_t>(row - 1)];
+    compare.first = compare.any() ? std::min(compare.first, changed.first) : changed.first;
+    compare.last = std::max(compare.last, changed.last);
+  }
+  const CursorMark& mark = model.cursor_mark();
+  wanted_cursor_ = Cursor{mark.visible, mark.insert, std::clamp(mark.row, 1, rows),
+                          std::clamp(mark.col, 1, width)};
+
+  // A model made after the last present (a new run) counts from 0 again.
+  const std::uint64_t count = model.scroll_count();
+  const std::uint64_t scrolled = count >= last_scroll_count_ ? count - last_scroll_count_ : 0;
+  last_scroll_count_ = count;
+
+  if (!present_as_image(model) && !too_small_) {
+    constexpr auto view_rows = static_cast<std::uint64_t>(ScreenModel::view_bottom);
+    // Row 25 coming into sight or going on a terminal of 24 rows moves
+    // every row: the screen is sent anew.
+    if (scrolled >= view_rows || rows_to_show() != rows_shown_ ||
+        clearing_is_cheaper(static_cast<int>(scrolled))) {
+      repaint(TerminalState::as_left);
+    } else {
+      if (scrolled > 0) scroll_shown(static_cast<int>(scrolled));
+      send_changes();
+      send_cursor();
+    }
+  }
+  if (!flush()) throw DisplayClosed{closed_status};
+}
+
+bool AnsiTerminal::clearing_is_cheaper(int scrolled) const {
+  // Blanking many cells one by one (after clear_screen) costs more than
+  // erasing the screen and sending what is not blank.
+  constexpr int margin = 32;
+  int candidates = 0;
+  for (int row = rows_shown_.first; row <= rows_shown_.last; ++row) {
+    const ChangedColumns& compare = to_compare_[static_cast<std::size_t>(row - 1)];
+    if (compare.any()) candidates += compare.last - compare.first + 1;
+  }
+  if (candidates <= margin) return false;
+  // What the terminal will show once rows 1..24 have scrolled.
+  constexpr int bottom = ScreenModel::view_bottom;
+  const auto shown_after = [&](int row, int col) {
+    if (row > bottom) return at(shown_, row, col);
+    return row + scrolled <= bottom ? at(shown_, row + scrolled, col) : ShownCell{};
+  };
+  int changed = 0;
+  int filled = 0;
+  for (int row = rows_shown_.first; row <= rows_shown_.last; ++row) {
+    for (int col = 1; col <= width; ++col) {
+      const ShownCell& want = at(wanted_, row, col);
+      if (want != shown_after(row, col)) ++changed;
+      if (want.glyph != U' ') ++filled;
+    }
+  }
+  return changed > filled + margin;
+}
+
+void AnsiTerminal::scroll_shown(int count) {
+  // One line feed on row 24 at a time; a row that comes in at the bottom and
+  // ends higher up is written right after its line feed, so that a scrolled
+  // line costs its text and a line end.
+  constexpr int bottom = ScreenModel::view_bottom;
+  const auto row_cells = static_cast<std::ptrdiff_t>(width);
+  const auto view_end = shown_.begin() + static_cast<std::ptrdiff_t>(bottom * width);
+  for (int step = 1; step <= count; ++step) {
+    move_to(bottom, 1);
+    out_ += '\n';
+    std::move(shown_.begin() + row_cells, view_end, shown_.begin());
+    std::fill(view_end - row_cells, view_end, ShownCell{});
+    if (step < count) send_row(bottom, bottom - (count - step), 1, width);
+  }
+}
+
+void AnsiTerminal::send_changes() {
+  for (int row = 1; row <= rows; ++row) {
+    ChangedColumns& compare = to_compare_[static_cast<std::size_t>(row - 1)];
+    if (!compare.any()) continue;
+    // A row out of sight is sent when it comes into sight, with the rest.
+    if (is_shown(row)) send_row(row, row, compare.first, compare.last);
+    compare = ChangedColumns{};
+  }
+}
+
+void AnsiTerminal::send_row(int row, int wanted_row, int first, int last) {
+  // The cells in the colour in force (and blanks, which show no colour) go
+  // first, then those of each other colour in turn: on a row of a graph,
+  // where the colours of the axes, the curves and the labels alternate, a
+  // colour is set once rather than at every change.
+  int pass_color = color_;
+  do {
+    int next_color = -1;
+    for (int col = first; col <= last; ++col) {
+      const ShownCell& want = at(wanted_, wanted_row, col);
+      ShownCell& shown = at(shown_, row, col);
+      if (want == shown) continue;
+      if (want.glyph != U' ' && want.color != pass_color) {
+        if (next_color < 0) next_color = want.color;
+        continue;
+      }
+      move_to(row, col);
+      if (want.glyph != U' ') set_color(want.color);
+      append_utf8(out_, want.glyph);
+      shown = want;
+      // Past column 80 the terminal's cursor stays on column 80.
+      at_col_ = col < width ? col + 1 : -1;
+    }
+    pass_color = next_color;
+  } while (pass_color >= 0);
+}
+
+void AnsiTerminal::send_cursor() {
+  const Cursor& want = wanted_cursor_;
+  if (!want.visible) {
+    if (cursor_visible_ != 0) out_ += "\x1b[?25l";
+    cursor_visible_ = 0;
+    return;
+  }
+  if (cursor_insert_ != static_cast<int>(want.insert)) {
+    out_ += want.insert ? "\x1b[2 q" : "\x1b[4 q";
+    cursor_insert_ = static_cast<int>(want.insert);
+  }
+  move_to(std::clamp(want.row, rows_shown_.first, rows_shown_.last), want.col);
+  if (cursor_visible_ != 1) out_ += "\x1b[?25h";
+  cursor_visible_ = 1;
+}
+
+namespace {
+
+// CSI n and a final byte; n = 1 is left out, as it is the default.
+std::string csi_count(int n, char final_byte) {
+  std::string move = "\x1b[";
+  if (n != 1) append_int(move, n);
+  move += final_byte;
+  return move;
+}
+
+void take_if_shorter(std::string& best, std::string candidate) {
+  if (candidate.size() < best.size()) best = std::move(candidate);
+}
+
+}  // namespace
+
+std::string AnsiTerminal::absolute_move(int row, int col) const {
+  std::string move = "\x1b[";
+  append_int(move, terminal_row(row));
+  if (col != 1) {
+    move += ';';
+    append_int(move, col);
+  }
+  move += 'H';
+  return move;
+}
+
+std::string AnsiTerminal::forward(int row, int from, int to) const {
+  if (to == from) return {};
+  std::string best = csi_count(to - from, 'C');
+  // Writing the cells in between again moves as well, where they look the
+  // same in the current colour (a blank shows only the black background).
+  std::string again;
+  for (int col = from; col < to && again.size() < best.size(); ++col) {
+    const ShownCell& gap = at(shown_, row, col);
+    if (gap.glyph != U' ' && gap.color != color_) return best;
+    append_utf8(again, gap.glyph);
+  }
+  take_if_shorter(best, std::move(again));
+  return best;
+}
+
+std::string AnsiTerminal::along_row(int row, int from, int to) const {
+  // A column not known (after column 80) is left with a carriage return.
+  if (from < 0) return "\r" + forward(row, 1, to);
+  if (to >= from) return forward(row, from, to);
+  const int back = from - to;
+  std::string best = csi_count(back, 'D');
+  if (back < static_cast<int>(best.size())) best.assign(static_cast<std::size_t>(back), '\b');
+  take_if_shorter(best, "\r" + forward(row, 1, to));
+  return best;
+}
+
+void AnsiTerminal::move_to(int row, int col) {
+  if (at_row_ == row && at_col_ == col) return;
+  std::string best = absolute_move(row, col);
+  constexpr int bottom = ScreenModel::view_bottom;
+  if (at_row_ == row) {
+    take_if_shorter(best, along_row(row, at_col_, col));
+  } else if (at_row_ >= rows_shown_.first && at_row_ <= bottom && row <= bottom) {
+    // Up and down inside the scroll region, where neither a line feed (row
+    // 24 would scroll) nor a move can leave it; row 25 is reached directly.
+    std::string vertical;
+    if (row > at_row_) {
+      const int down = row - at_row_;
+      vertical = csi_count(down, 'B');
+      if (down < static_cast<int>(vertical.size())) {
+        vertical.assign(static_cast<std::size_t>(down), '\n');
+      }
+    } else {
+      vertical = csi_count(at_row_ - row, 'A');
+    }
+    take_if_shorter(best, vertical + along_row(row, at_col_, col));
+  }
+  out_ += best;
+  at_row_ = row;
+  at_col_ = col;
+}
+
+void AnsiTerminal::set_color(std::uint8_t color) {
+  if (color_ == color) return;
+  color_ = color;
+  out_ += "\x1b[";
+  if (options_.truecolor) {
+    const auto& levels = ega_levels[color];
+    out_ += "38;2";
+    for (const int level : levels) {
+      out_ += ';';
+      append_int(out_, level_value[static_cast<std::size_t>(level)]);
+    }
+  } else {
+    append_int(out_, standard_sgr(color));
+  }
+  out_ += 'm';
+}
+
+bool AnsiTerminal::flush() {
+  const bool written = write_all(fd_, out_);
+  out_.clear();
+  return written;
+}
+
+Key AnsiTerminal::read_key() {
+  for (;;) {
+    handle_events();
+    if (!flush()) throw DisplayClosed{closed_status};
+    if (report_unseen_ && too_small_) {
+      report_unseen_ = false;
+      return Key::of(KeyCode::ignored);
+    }
+    if (const auto key = decoder_.take()) {
+      // Nothing of the screen can be seen: only Ctrl+C still counts.
+      if (too_small_ && key->code != KeyCode::ctrl_c) continue;
+      // A reply to the start-up queries is no key at all.
+      if (key->code == KeyCode::ignored && replies_to_skip_ > 0) {
+        --replies_to_skip_;
+        continue;
+      }
+      return *key;
+    }
+    std::array<pollfd, 2> fds{{{fd_, POLLIN, 0}, {wake_read_, POLLIN, 0}}};
+    const int ready = ::poll(fds.data(), fds.size(), decoder_.waiting() ? escape_wait_ms : -1);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      throw DisplayClosed{closed_status};
+    }
+    if (ready == 0) {
+      decoder_.timeout();
+      continue;
+    }
+    if ((fds[0].revents & POLLNVAL) != 0) throw DisplayClosed{closed_status};
+    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+    std::array<unsigned char, 256> bytes{};
+    const ssize_t got = ::read(fd_, bytes.data(), bytes.size());
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    // End of file or an I/O error: the terminal has gone away.
+    if (got <= 0) throw DisplayClosed{closed_status};
+    for (ssize_t i = 0; i < got; ++i) feed_typed(bytes[static_cast<std::size_t>(i)]);
+  }
+}
+
+void AnsiTerminal::feed_typed(unsigned char byte) {
+  if (typed_before_start_ > 0) {
+    --typed_before_start_;
+    if (byte == '\n') byte = '\r';
+  }
+  if (options_.query_terminal && replies_.feed(byte)) ++replies_to_skip_;
+  decoder_.feed(byte);
+}
+
+void AnsiTerminal::beep() {
+  write_all(fd_, "\a");
+}
+
+void AnsiTerminal::settle_and_discard_keys() {
+  timespec left{0, settle_ms * 1'000'000L};
+  while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+  ::tcflush(fd_, TCIFLUSH);
+  decoder_.reset();
+  // Nobody could read the report, and the key that stopped the run was
+  // already pressed: a second press is not asked for.
+  report_unseen_ = too_small_;
+}
+
+void AnsiTerminal::restore() {
+  if (restored_) return;
+  restored_ = true;
+  // No handler may come between: SIGCONT would enter the screen again.
+  const sigset_t block = handled_set();
+  sigset_t old_mask;
+  ::sigprocmask(SIG_BLOCK, &block, &old_mask);
+  if (options_.handle_signals) shared.active = false;
+  out_.clear();
+  write_all(fd_, restore_sequence);
+  ::tcsetattr(fd_, TCSADRAIN, &saved_);
+  if (options_.handle_signals) {
+    uninstall_handlers();
+    shared.tty = -1;
+    shared.wake = -1;
+  }
+  ::sigprocmask(SIG_SETMASK, &old_mask, nullptr);
+}
+
+}  // namespace term

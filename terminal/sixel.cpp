@@ -1,0 +1,191 @@
+#include "terminal/sixel.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <string_view>
+#include <vector>
+
+#include "pixels/palette.h"
+
+namespace term {
+
+namespace {
+
+constexpr int canvas_w = ScreenModel::canvas_width;
+constexpr std::size_t max_params = 64;
+constexpr int canvas_h = ScreenModel::canvas_height;
+
+void append_int(std::string& out, int value) {
+  out += std::to_string(value);
+}
+
+// A run of one sixel character: repeated up to three times, else "!count".
+void append_run(std::string& out, char sixel, int count) {
+  if (count > 3) {
+    out += '!';
+    append_int(out, count);
+    out += sixel;
+  } else {
+    out.append(static_cast<std::size_t>(count), sixel);
+  }
+}
+
+}  // namespace
+
+std::uint8_t scaled_pixel(const std::uint8_t* canvas, int x, int y, CellSize cell) {
+  const int image_w = ScreenModel::width * cell.width;
+  const int image_h = ScreenModel::rows * cell.height;
+  const int x0 = x * canvas_w / image_w;
+  const int y0 = y * canvas_h / image_h;
+  const std::uint8_t nearest = canvas[static_cast<std::size_t>(y0 * canvas_w + x0)];
+  if (nearest != 0) return nearest;
+  const int x1 = std::max(x0 + 1, (x + 1) * canvas_w / image_w);
+  const int y1 = std::max(y0 + 1, (y + 1) * canvas_h / image_h);
+  for (int sy = y0; sy < y1; ++sy) {
+    for (int sx = x0; sx < x1; ++sx) {
+      const std::uint8_t pixel = canvas[static_cast<std::size_t>(sy * canvas_w + sx)];
+      if (pixel != 0) return pixel;
+    }
+  }
+  return 0;
+}
+
+std::string sixel_image(const std::uint8_t* canvas, const CellArea& area, CellSize cell) {
+  const int left = (area.first_col - 1) * cell.width;
+  const int top = (area.first_row - 1) * cell.height;
+  const int w = area.last_col * cell.width;
+  const int h = area.last_row * cell.height;
+  const int area_w = w - left;
+  // The area's pixels; the image's pixels above and left of it are left
+  // out.
+  std::vector<std::uint8_t> image(static_cast<std::size_t>(area_w) *
+                                  static_cast<std::size_t>(h - top));
+  std::array<bool, 16> used{};
+  for (int y = top; y < h; ++y) {
+    for (int x = left; x < w; ++x) {
+      const std::uint8_t color = scaled_pixel(canvas, x, y, cell) & 0x0F;
+      image[static_cast<std::size_t>((y - top) * area_w + (x - left))] = color;
+      used[color] = true;
+    }
+  }
+
+  // P2 = 1: pixels the image leaves out keep what the terminal shows there.
+  std::string out = "\x1bP0;1;0q\"1;1;";
+  append_int(out, w);
+  out += ';';
+  append_int(out, h);
+  for (int color = 0; color < 16; ++color) {
+    if (!used[static_cast<std::size_t>(color)]) continue;
+    out += '#';
+    append_int(out, color);
+    out += ";2";
+    const Rgb rgb = ega_rgb(static_cast<std::uint8_t>(color));
+    for (const int value : {int{rgb.r}, int{rgb.g}, int{rgb.b}}) {
+      out += ';';
+      append_int(out, (value * 100 + 127) / 255);  // percent
+    }
+  }
+  std::vector<char> row(static_cast<std::size_t>(area_w));
+  for (int band = 0; band * 6 < h; ++band) {
+    if (band > 0) out += '-';
+    if ((band + 1) * 6 <= top) continue;
+    bool first = true;
+    for (int color = 0; color < 16; ++color) {
+      if (!used[static_cast<std::size_t>(color)]) continue;
+      int last = -1;  // the last column of the area with a pixel of this colour
+      for (int x = 0; x < area_w; ++x) {
+        unsigned bits = 0;
+        for (int dy = 0; dy < 6; ++dy) {
+          const int y = band * 6 + dy;
+          if (y < top || y >= h) continue;
+          if (image[static_cast<std::size_t>((y - top) * area_w + x)] == color) bits |= 1U << dy;
+        }
+        row[static_cast<std::size_t>(x)] = static_cast<char>('?' + bits);
+        if (bits != 0) last = x;
+      }
+      if (last < 0) continue;
+      if (!first) out += '$';
+      first = false;
+      out += '#';
+      append_int(out, color);
+      if (left > 0) append_run(out, '?', left);
+      int x = 0;
+      while (x <= last) {
+        const char sixel = row[static_cast<std::size_t>(x)];
+        int run = 1;
+        while (x + run <= last && row[static_cast<std::size_t>(x + run)] == sixel) ++run;
+        append_run(out, sixel, run);
+        x += run;
+      }
+    }
+  }
+  out += "\x1b\\";
+  return out;
+}
+
+bool ReplyWatcher::feed(unsigned char byte) {
+  switch (state_) {
+    case State::ground:
+      if (byte == 0x1B) state_ = State::escape;
+      return false;
+    case State::escape:
+      if (byte == '[') {
+        state_ = State::csi;
+        private_marker_ = false;
+        other_ = false;
+        params_.clear();
+      } else {
+        state_ = byte == 0x1B ? State::escape : State::ground;
+      }
+      return false;
+    case State::csi:
+      if (byte == '?' && params_.empty() && !private_marker_) {
+        private_marker_ = true;
+      } else if ((byte >= '0' && byte <= '9') || byte == ';') {
+        // No reply is longer; a longer sequence is kept no further.
+        if (params_.size() < max_params) {
+          params_ += static_cast<char>(byte);
+        } else {
+          other_ = true;
+        }
+      } else if (byte >= 0x40 && byte <= 0x7E) {
+        state_ = State::ground;
+        return !other_ && finish(byte);
+      } else if (byte >= 0x20 && byte < 0x40) {
+        other_ = true;  // an intermediate byte or another parameter byte
+      } else {
+        // A control byte breaks the sequence off, as in the key decoder.
+        state_ = byte == 0x1B ? State::escape : State::ground;
+      }
+      return false;
+  }
+  return false;
+}
+
+bool ReplyWatcher::finish(unsigned char final_byte) {
+  std::vector<int> params;
+  std::string_view list = params_;
+  for (;;) {
+    const std::size_t end = std::min(list.find(';'), list.size());
+    int value = 0;
+    std::from_chars(list.data(), list.data() + end, value);
+    params.push_back(value);
+    if (end >= list.size()) break;
+    list.remove_prefix(end + 1);
+  }
+  if (final_byte == 'c' && private_marker_) {
+    replies_.attributes = true;
+    replies_.sixel = std::find(params.begin() + 1, params.end(), 4) != params.end();
+    return true;
+  }
+  if (final_byte == 't' && !private_marker_ && params.size() == 3 &&
+      (params[0] == 6 || params[0] == 4)) {
+    CellSize& size = params[0] == 6 ? replies_.cell : replies_.text_area;
+    size = CellSize{params[2], params[1]};
+    return true;
+  }
+  return false;
+}
+
+}  // namespace term

@@ -1,0 +1,83 @@
+// The web page presentation: a program in a browser page, built to
+// WebAssembly. Its other half is the page's script (web/page.js), which owns
+// the page's elements; this side hands it what the model shows.
+//
+// The screen is the window's picture: the 640 x 350 canvas in the exact EGA
+// levels of palette.h with the glyph table of canvas_pixels.h, shown at the
+// 4:3 aspect and scaled by the nearest neighbour; the editor's cursor mark
+// blinks over its cell in the current colour (the bottom two pixel rows in
+// overwrite mode, the lower half in insert mode) on a layer of its own, so
+// the canvas holds exactly the model's pixels. At every present the 25 text
+// rows without their trailing blanks, and the text cursor's row and column
+// counted from 0, go to the element `screen-text` for screen readers.
+//
+// Keys come from the page's key events, mapped as the window maps its keys;
+// read_key waits for one without blocking the browser (the build links with
+// ASYNCIFY). The beep is a short square wave through Web Audio. The page
+// never goes away under a run, so nothing here throws DisplayClosed;
+// restore only takes the cursor mark away: the last screen stays.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/presentation.h"
+#include "core/printer.h"
+#include "core/screen_model.h"
+#include "core/terminal.h"
+
+namespace term {
+
+class WebPage final : public Presentation {
+ public:
+  // Tells the page's script the editor's key codes and makes it take the
+  // page's keys for the program.
+  WebPage();
+
+  void present(const ScreenModel& model) override;
+  Key read_key() override;
+  void beep() override;
+  void settle_and_discard_keys() override;
+  void restore() override;
+
+  // After a run: shows the page's control that starts the program again and
+  // waits until it is used; the keys go back to the page meanwhile.
+  void wait_for_restart();
+
+ private:
+  std::vector<std::uint8_t> pixels_;
+  std::vector<std::uint8_t> shown_pixels_;
+  std::vector<std::uint8_t> rgba_;
+  bool painted_ = false;
+  CursorMark mark_;
+  int mark_color_ = -1;
+};
+
+// The text of `screen-text`: the rows 1..25 without their trailing blanks,
+// joined by line feeds.
+inline std::string page_screen_text(const ScreenModel& model) {
+  std::string text;
+  for (int row = 1; row <= ScreenModel::rows; ++row) {
+    if (row > 1) text += '\n';
+    text += model.row_line(row);
+  }
+  return text;
+}
+
+// A program's main in its page, the page's start-up:
+//
+//   int main() { return term::run_in_page(obilniny::run_planner); }
+//
+// runs the program with `run` on the page's presentation and printer for as
+// long as the page is open: when a run ends, the last screen stays and the
+// page offers to start the program again. The page has no command line.
+int run_in_page(const std::function<void()>& program, const RunSettings& settings = {});
+
+// The page's printer: every byte goes to the page's printer panel, which
+// collects them as printed. It is always there and never fails.
+std::unique_ptr<PrinterDevice> page_printer();
+
+}  // namespace term

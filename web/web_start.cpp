@@ -1,0 +1,17 @@
+// The page's start-up (web_page.h): the run is repeated for as long as the
+// page is open.
+#include "web/web_page.h"
+
+namespace term {
+
+int run_in_page(const std::function<void()>& program, const RunSettings& given) {
+  RunSettings settings = given;
+  if (!settings.printer_device) settings.printer_device = page_printer;
+  WebPage page;
+  for (;;) {
+    run(page, program, settings);
+    page.wait_for_restart();
+  }
+}
+
+}  // namespace term
