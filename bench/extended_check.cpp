@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The long run of the extended type's comparison with the machine's own
 // 80-bit long double (the test suite runs a few million operations):
 //

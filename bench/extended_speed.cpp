@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the software Extended costs: one whole complex table of the planner
 // (15 rows) and one whole cost table of the comparison, with the software
 // type and with the machine's long double, side by side in one run. Before

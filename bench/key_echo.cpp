@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What one typed key costs in the terminal, against `cat` in raw mode on a
 // pseudo-terminal of its own, measured side by side in one run.
 //

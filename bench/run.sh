@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the programs and the benchmarks and prints each figure against its
 # reference, measured side by side in one run:
 #   - start-up to the title, against `dialog --infobox` on the same kind of pty,

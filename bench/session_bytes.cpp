@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bytes the terminal presentation writes for one whole session of a
 // program, as a ratio to the characters the session prints.
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Time from the start of a program to its title on the screen, against
 `dialog --infobox` showing the same text on the same kind of terminal; and
 the program's own on a terminal that answers its start-up queries as a

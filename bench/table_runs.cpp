@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "table_runs.h"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One whole complex table of the planner and one whole cost table of the
 // comparison, computed as the programs compute them, without the screen:
 // what the arithmetic costs per table.

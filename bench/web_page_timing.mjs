@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web pages' figures, each beside a reference measured the same way in
 // the same browser run:
 //   the time from opening a page to the frame that shows the program's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What one typed key costs in the window, against `xterm` running `cat`
 // under the same X server, measured side by side in one run; and what the
 // window does while it waits for a key.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for 64-bit ARM Linux with Debian's cross compiler
 # (g++-aarch64-linux-gnu). Libraries of the target come from Debian's arm64
 # packages installed through multiarch (dpkg --add-architecture arm64, then

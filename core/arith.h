@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arithmetic of both programs.
 //
 // Every variable is a Single (float). Every expression is evaluated in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lines and points on the 640 x 350 canvas.
 //
 // A coordinate becomes a whole pixel by rounding, halves to even; anything

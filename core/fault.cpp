@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/fault.h"
 
 namespace term {

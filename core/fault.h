@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ways a run ends early. They are thrown from anywhere in a program and
 // caught by `run` (terminal.h), which shows the report and ends the run.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One key as the line editor sees it, whatever keyboard it came from.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/key_decoder.h"
 
 #include <string_view>

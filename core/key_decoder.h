@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns the bytes a terminal sends for the keyboard into the editor's keys.
 // Pure: bytes go in, keys come out, and no terminal is needed to test it.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversion of a typed line into the value a line input returns.
 //
 // A number line: leading blanks; an optional sign; digits with at most one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line editor of line input: one line of at most 255 characters, an edit
 // position and a mode (overwrite or insert). Each operation is a small
 // function over the edit state, so the editor is tested without a screen;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line input: the prompt, the edited line shown on the screen model after
 // every key, and the conversion with "Redo from start".
 #include <string>

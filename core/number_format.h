@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one free format in which every number is shown, on the screen and on
 // the printer: a sign position ("-" or a blank), at most seven significant
 // digits rounded half away from zero, no zero before the decimal point, no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the screen model is shown and the keyboard read. The library calls a
 // presentation only through these few operations; the model itself does not
 // know how it is shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/print_rules.h"
 
 #include <algorithm>

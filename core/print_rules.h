@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The item rule and the tabulation rule, shared by the screen and the
 // printer. Each target counts its own column and makes its own line ends; the
 // rules only decide when a new line comes first and how many blanks a tab

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printer: the second print target, a line printer that takes raw bytes.
 //
 // Byte rules, whatever is sent:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/screen_model.h"
 
 #include <algorithm>

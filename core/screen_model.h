@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen model: the 80 x 25 text grid over the 640 x 350 canvas, the
 // cursor, the colour, and the pixels that were drawn. It holds the rules of
 // the screen (the character rule, the line end, scrolling of rows 1 to 24)

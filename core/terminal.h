@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal services both programs call: the text screen, the number
 // format, line input, drawing and the printer. They work on one terminal
 // record that lives for the whole run; `run` sets it up with a presentation

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one terminal record of a run, shared by the library's own files.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // 128-bit whole numbers for the few computations whose products need more
 // than 64 bits (the significands of Extended, the clipping of a line), in
 // plain C++ so that every compiler and target has them.

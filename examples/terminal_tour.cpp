@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A tour of the terminal library in one screen: it prints, reads a number,
 // computes with it as the programs do and draws, through terminal.h alone.
 // To check a new presentation by hand, run `tour` on it with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the fuzz targets do when a property does not hold: the property and
 // what broke it go to standard error, then the process aborts, which
 // libFuzzer (and the corpus replay of the test suite) reports with the

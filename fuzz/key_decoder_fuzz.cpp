@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key decoder over arbitrary byte streams. The input's first byte names
 // a marker: wherever the marker stands in the rest, the bytes pause there
 // long enough for the decoder's wait (its caller calls timeout()).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The conversion of a typed line into a number, over any line: it never
 // crashes; it accepts exactly the lines the conversion rules describe (here
 // as a pattern of their own); the value of a line of at most 18 significant

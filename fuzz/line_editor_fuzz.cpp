@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line editor over arbitrary key sequences (each input byte is a key:
 // printable ASCII as itself, a byte below 0x20 or 0x7F as one of the
 // editor's named keys, a byte from 0x80 up as a character key that is not

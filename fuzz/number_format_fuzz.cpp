@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The number format over every Single bit pattern (four bytes of input make
 // one): the text is a sign position, a body and one blank, 3 to 14
 // characters; the body is the fixed form (at most 8 characters: digits, one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole runs of the harvest-line planner from typed keys (program_run.h).
 #include <cstddef>
 #include <cstdint>

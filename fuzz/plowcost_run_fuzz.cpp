@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole runs of the ploughing-set cost comparison from typed keys
 // (program_run.h).
 #include <cstddef>

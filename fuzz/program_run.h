@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole run of a program on a presentation of the fuzz targets' own, with
 // the input as the bytes a terminal sends for the keyboard (decoded as the
 // terminal presentation decodes them). The input's first byte sets the

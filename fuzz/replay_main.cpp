@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fuzz targets without libFuzzer: each file named on the command line,
 // and each file in a folder named there, is given to the target once, as
 // libFuzzer replays a corpus. A property that fails aborts the process. The

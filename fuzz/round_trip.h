@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A number shown by the format and typed back: the same Single where the
 // format keeps every digit the value needs (its shortest exact decimal form
 // has at most seven significant digits), and otherwise the Single nearest

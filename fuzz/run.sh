@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs every fuzz target of a fuzz build (cmake --preset fuzz && cmake --build
 # --preset fuzz) for SECONDS each, JOBS targets at a time, each from its seed
 # corpus (fuzz/corpus/NAME, which is only read) with its dictionary. Fails

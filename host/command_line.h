@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line of a program on the host, by the GNU conventions:
 //
 //   --help           the usage on standard output, exit 0

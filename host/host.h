@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up of a program on the host: a program's main is one line,
 //
 //   int main(int argc, char* argv[]) {

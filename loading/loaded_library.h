@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A shared library loaded at its first use rather than at start-up, with a
 // table of its functions: SDL for the window, libcups for a CUPS queue.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built-in machine catalogue of the harvest-line planner and the
 // constants of its cost model. Every number is the float nearest to the
 // decimal shown; nothing here can be changed by the user.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Step 3 of the walk-through: the combines of each type that a daily output
 // Wd needs, for 80 % to 120 % of it. The Wd typed here replaces the one step
 // 2 computed; the entry repeats while its Y/N answer is "N" or "n". Nothing

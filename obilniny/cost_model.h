@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cost model of a harvest complex: for n combines of the composition,
 // the grain vehicles and straw sets needed and the costs per hectare. Each
 // step's right-hand side is evaluated in extended precision and stored as a

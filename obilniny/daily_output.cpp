@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Step 2 of the walk-through: the required daily output Wd of the line from
 // S, D and Km. The entry repeats while its Y/N answer is "N" or "n". Nothing
 // is checked before dividing: a zero divisor ends the run through the fault

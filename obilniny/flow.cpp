@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up, the title, the composition dialogue and the closing questions;
 // the jumps between all screens of the planner are in `next_screen`.
 #include "core/terminal.h"

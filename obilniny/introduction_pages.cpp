@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The opening of the methodology walk-through, pages A to D: the steps of
 // the method, the task, harvest complexes and the table of machine variants.
 // The walk-through never clears the screen: its pages follow one another

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line helpers every page of the planner shares: the walk-through's
 // pages, its tables, the complex table and the questions between them.
 #include <string>

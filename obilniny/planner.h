@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The harvest-line planner: one state for the whole run and the screens that
 // work on it. Each screen prints its lines, asks what it asks, and returns
 // the screen that follows; `run_planner` follows them from the title to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Step 4 of the walk-through: how many grain vehicles (for J = 1 to 10 km)
 // and how many straw sets (of each of the five types) a group of 1 to 15
 // combines needs. The machines are picked here for this step alone; the

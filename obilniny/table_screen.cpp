@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The complex table: the chosen machines, the column header, the Enter
 // pause, then one row per number of combines, each computed right before it
 // is printed (a fault in a row ends the run below the rows before it). The

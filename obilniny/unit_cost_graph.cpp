@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The unit-cost graph: the unit cost of the complex just tabled over 1 to 15
 // combines, on a cleared screen in a fixed frame with fixed scales (n 0..15
 // over x 100..600, 0..2000 Sk/ha over y 286..10), with its axis ticks and

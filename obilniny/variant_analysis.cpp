@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Step 5 of the walk-through, the analysis of the variants of the line, and
 // its end: after the pause the composition dialogue begins.
 #include "core/terminal.h"

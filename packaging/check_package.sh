@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Debian package of a build folder, as CI checks it (as root): made by
 # CPack, clean for lintian (no error, no warning), installed with dpkg,
 # `obilniny --version` and one tmux session of the installed plowcost, then

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The Debian changelog of the package, made from CHANGELOG.md.
 
     debian_changelog.py CHANGELOG.md PACKAGE MAINTAINER OUT

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The documents installed with the programs, and the Debian package made by
 # CPack (cpack -G DEB in the build folder). The changelog is CHANGELOG.md in
 # the Debian format.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pixels/canvas_pixels.h"
 
 #include "pixels/glyph_table.h"

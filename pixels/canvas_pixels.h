@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The canvas as pixels: the colour number of each of the 640 x 350 pixels
 // that the screen model stands for. Each cell gives its glyph's pixels in
 // its colour and the rest of the cell 0; every drawn pixel shows over that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 8 x 14 glyphs of the text grid, one per character code. The table is
 // made from the console font at build time (make_glyph_table.py); nothing is
 // read at run time. Codes outside printable ASCII have an empty glyph.

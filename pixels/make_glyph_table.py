@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Turns an 8 x 14 console font (PSF1 or PSF2, gzipped or not) into the
 glyph table of the canvas, a C++ source file.
 

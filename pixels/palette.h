@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 16 colours of the canvas: the EGA default palette, in which each of
 // red, green and blue has one of four levels. Every presentation shows a
 // colour number through this one table.

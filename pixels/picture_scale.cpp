@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pixels/picture_scale.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The canvas scaled to the size of the picture a window shows, each
 // direction on its own.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pixels/png_image.h"
 
 #include <png.h>

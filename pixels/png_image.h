@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A PNG image of the screen model: the 640 x 350 canvas exactly as the
 // window shows it (without the editor's cursor mark), one pixel per canvas
 // pixel, as a 16-colour palette image with the EGA colours. For tests and for

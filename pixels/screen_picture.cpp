@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pixels/screen_picture.h"
 
 #include <png.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures of the screen for people: the canvas as the window shows it, at
 // the aspect of the 4:3 display it was drawn for, and the programs' icons
 // made from it. Both are RGBA images, for PNG files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ploughing-set cost comparison: one state for the whole run and the
 // screens that work on it. Each screen prints its lines, asks what it asks,
 // and returns the screen that follows; `run_comparison` follows them from the

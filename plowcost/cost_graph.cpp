@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cost graph: the unit costs of both sets over the annual output, in a
 // fixed frame with fixed scales (Wr 0..360 ha/rok over x 100..600, 0..3000
 // Sk/ha over y 286..10), each curve a row of single points, and the point

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cost model of the comparison: fixed and variable costs of both sets,
 // the unit costs Nm = Nk / Wr + Nv over the annual output, and the output X
 // at which both sets cost the same. Each step's right-hand side is evaluated

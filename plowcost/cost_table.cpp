@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cost table on the screen or the printer and the listing of the entered
 // values. The numbers are computed through the cost model right where the
 // table reaches them: each row right before it is output.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up, the title and explanation screens, the questions, and the jumps
 // between all screens of the comparison in `next_screen`.
 #include "comparison.h"

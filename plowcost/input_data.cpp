@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 28 input values: their prompts in the order of entry, the built-in
 // values of the two named sets (tractor Z-16245 with the plough AGRONOM ROTO
 // 535, tractor Z-6245 with the plough Privat ROTO 330), and the price C1 with

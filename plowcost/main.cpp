@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "comparison.h"
 #include "host/host.h"
 #include "printing/printer_destination.h"

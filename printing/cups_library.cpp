@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "printing/cups_library.h"
 
 #include "loading/loaded_library.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libcups, loaded when a CUPS queue is printed to rather than at start-up: a
 // run that prints to no queue never maps the library and the thirty
 // libraries it brings, which would double plowcost's time to its first

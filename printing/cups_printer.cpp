@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "printing/cups_printer.h"
 
 #include <errno.h>  // program_invocation_short_name, the job's title

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A CUPS queue as the printer's device: the bytes of the run are kept and
 // handed to CUPS as one raw job when the run ends, so that a job is the
 // whole printout, never a part of a page. The server is the one libcups

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "printing/line_printer.h"
 
 #include <fcntl.h>

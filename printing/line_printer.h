@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host's line printer as the printer's device: a character device (or
 // any file that is there) written with write(2), one byte at a time.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where `--printer DEST` sends the printer's bytes:
 //
 //   lp          the default CUPS queue      the run's bytes as one raw job

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scripted/scripted.h"
 
 #include <fstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scripted presentation: keys come from a list, the model stays open to
 // inspection, and the rows that scroll off the top are kept as a transcript.
 // Tests run whole programs on it.

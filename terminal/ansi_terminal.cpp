@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every byte sequence this file sends to the terminal:
 //
 //   ESC [ ? 1049 h        enter the alternate screen

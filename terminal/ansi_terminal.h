@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal presentation: the 80 x 25 screen shown in the user's own
 // terminal with ANSI/xterm escape sequences.
 //

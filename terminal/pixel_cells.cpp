@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "terminal/pixel_cells.h"
 
 #include <langinfo.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a terminal shows the pixels drawn in a blank character cell.
 //
 // A terminal in a UTF-8 locale shows them as braille patterns of 2 x 4 dots.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What one character cell of a terminal shows.
 #pragma once
 

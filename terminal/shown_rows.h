@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which rows of the 80 x 25 screen a terminal shows, by its height.
 //
 // Rows 1 to 24 are the whole screen the programs print on; row 25 holds only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // True pixels in a terminal that shows sixel images: the canvas scaled so
 // that each of its 8 x 14 cells covers one character cell of the terminal,
 // encoded as sixel images, and the replies of a terminal to the start-up

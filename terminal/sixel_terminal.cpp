@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal presentation's sixel images (terminal/ansi_terminal.h): the
 // start-up queries and a screen with drawn pixels shown as the canvas.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal presentation on a pty: its output is played on a small screen
 // emulator that knows only the sequences the presentation may send, and the
 // result is compared with the model.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bad input at scale, typed into a real run on the terminal presentation
 // over a pty: a paste of 10,000 lines that are no numbers, then a stream of
 // random bytes (invalid UTF-8, NUL, lone Esc, a sequence that never ends),

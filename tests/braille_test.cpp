@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawn pixels in the terminal presentation: a blank cell shows them as a
 // braille pattern of 2 x 4 dots in their colour.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The canvas as pixels and its PNG image: glyphs from the console font in
 // their cell's colour, drawn pixels over them, blanks over drawing, and the
 // exact palette levels in the image.

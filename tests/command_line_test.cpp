@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line by the GNU conventions: what each line asks for, and the
 // one line of a wrong one.
 #include "host/command_line.h"

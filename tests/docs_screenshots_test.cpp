@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screenshots of docs/ are what the programs draw: each scene is run on
 // the scripted presentation up to its wait and its 4:3 window picture
 // (screen_picture.h, 640 x 480) must equal the committed PNG pixel for

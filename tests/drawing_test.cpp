@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lines and points on the canvas: rounding, clipping, the pixels of a line,
 // how text and drawing share the cells, and the faults.
 #include <gtest/gtest.h>

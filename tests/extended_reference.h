@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks of the extended type: exact values built from a whole number and a
 // power of two, and, where the machine's own long double is the 80-bit
 // extended type, a comparison of random operations with it. The test suite

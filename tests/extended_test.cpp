@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The extended type: directed cases at the places where rounding decides
 // (ties at the 64th bit, ties and the subnormal range when rounding to
 // Single, carries and cancellation), the faults, and, on machines whose own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversion of typed lines: number lines accepted, refused and too large,
 // text lines, and the faults found so far.
 #include "core/line_convert.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line editor's keys as key sequences and the line they leave.
 #include "core/line_editor.h"
 

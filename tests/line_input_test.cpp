@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line input on the screen: the prompt, the edited line as it is shown,
 // "Redo from start" and "Overflow" in their rows, wrapping, Ctrl+C and the
 // function-key line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The number format: a table of values and their texts in both forms, the
 // boundaries of the rounding and of the forms, the faults found so far, and
 // a sweep over the whole float range.

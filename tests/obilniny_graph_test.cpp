@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The unit-cost graph of the harvest-line planner, run on the scripted
 // presentation and looked at during its Enter pause and after it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The harvest-complex cost model: rows of the complex table for
 // compositions of the catalogue, the counting rules of the walk-through's
 // tables, and the catalogue look-up by typed choice.

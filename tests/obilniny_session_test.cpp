@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole runs of the harvest-line planner on the scripted presentation.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The methodology walk-through of the harvest-line planner, run as the user
 // meets it: the whole program on the scripted presentation, with typed
 // answers, read back from the lines printed and the screen last shown.

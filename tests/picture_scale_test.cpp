@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The canvas scaled to a window's picture: below the canvas's size no pixel
 // row or column is lost, a one-pixel line stays plainly visible wherever it
 // falls, the palette's colours stay exact over areas of one colour, light

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawn pixels in a terminal without braille: the choice of characters from
 // the locale's character set and the terminal, and the character a cell's
 // pixels make.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cost graph of the comparison, run on the scripted presentation and
 // looked at while its change question waits, and what that question leads
 // to.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cost model of the comparison, to the digits the table prints: every
 // step is stored as a float in the order the model computes it, so the
 // stored values must be those exact floats, not merely close to them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole runs of the comparison on the scripted presentation: the screens and
 // their questions, the built-in and the typed data, the price test, the
 // table on the screen and on the printer, the listing, and the faults.

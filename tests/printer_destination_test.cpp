@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where --printer DEST sends the bytes: files appended to or made with mode
 // 0644, devices under /dev never made, CUPS queues named or not, and the
 // destinations that are none.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printer's bytes: its own column, CR LF after every line, the line
 // closed at once after the 80th character, nothing more; the device opened
 // at the first byte; its faults ending the run through the report. The

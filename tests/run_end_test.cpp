@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The last screen that run hands on when a run ends (run_on_host writes it
 // to the standard output, where it stays in the user's terminal): after a
 // normal end, and after the key of a fault report or of Ctrl+C, the report

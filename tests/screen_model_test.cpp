@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules of the text screen: characters, line ends, the item rule, the
 // tabulation rule, scrolling of rows 1 to 24, and bad arguments.
 #include <gtest/gtest.h>

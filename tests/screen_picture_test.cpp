@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pictures of the screen for people: the 4:3 picture takes each pixel
 // from the canvas pixel under its centre, the icon averages it into a
 // square with transparent bands, and both survive a PNG file unchanged.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Compares a screenshot of a sixel terminal running a program with the
 // screen model that the same typed keys give on the scripted presentation.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sixel images of the canvas and the replies of a terminal to the start-up
 // queries: the encoder read back by a small decoder, one image written out
 // by hand, the scaling that keeps thin lines, and the terminal presentation

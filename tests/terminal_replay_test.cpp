@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole sessions of both programs on the terminal presentation: after every
 // present, the bytes it wrote are played on the screen emulator, which must
 // then show exactly what the model stands for, cell by cell (character,

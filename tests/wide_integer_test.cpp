@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // 128-bit whole numbers: products, sums, order and floor division, at the
 // ends of the 64-bit range and with every sign, against the compiler's own
 // 128-bit type where it has one.

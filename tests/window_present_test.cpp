@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window presentation on a virtual X server of the test's own: after
 // every present the window, read back from the server, shows the picture of
 // the model exactly (the cursor mark's cell left out, as it blinks), at the

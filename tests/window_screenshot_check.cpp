@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Compares a screenshot of a program's window with the screen model that
 // the same typed answers give on the scripted presentation.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window presentation on a virtual X server of the test's own: restoring
 // it shuts SDL down whole, so that nothing of it (threads, display and D-Bus
 // connections) outlives the run.

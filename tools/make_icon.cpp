@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The programs' icons, made from their own title screens when the project is
 // built:
 //

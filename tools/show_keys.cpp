@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // show_keys: the bytes a terminal sends for each key, and the key the
 // terminal presentation's decoder makes of them. A new terminal's sequences
 // are added to key_decoder.cpp from what this shows, not from guesses.

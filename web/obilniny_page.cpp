@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The planner in its web page.
 #include "planner.h"
 #include "web/web_page.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's side of the web page presentation (web/web_page.h):
 // the canvas and the cursor mark, the keys, the beep, the text mirror for
 // screen readers, the printer panel and the control that starts the program

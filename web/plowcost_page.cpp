@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The comparison in its web page; what it prints collects in the page's
 // printer panel.
 #include "comparison.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "web/web_page.h"
 
 #include <emscripten.h>

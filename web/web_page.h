@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web page presentation: a program in a browser page, built to
 // WebAssembly. Its other half is the page's script (web/page.js), which owns
 // the page's elements; this side hands it what the model shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's start-up (web_page.h): the run is repeated for as long as the
 // page is open.
 #include "web/web_page.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/beep_sound.h"
 
 #include <fcntl.h>

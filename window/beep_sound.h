@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's beep: a short square wave on the default audio device.
 //
 // Looking for an audio device can take a tenth of a second, so it is done

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/sdl_library.h"
 
 #include "loading/loaded_library.h"

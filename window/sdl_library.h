@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SDL, loaded when a window is wanted rather than at start-up: a run in the
 // terminal never maps the library and the fifty libraries it brings, which
 // would double the time to the first screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window presentation: the 640 x 350 canvas in a desktop window.
 //
 // The canvas is shown with the aspect of the 4:3 display it was drawn for

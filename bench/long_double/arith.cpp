@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/arith.h"
 
 #include <cmath>

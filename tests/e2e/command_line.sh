@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The programs' command lines, run without a controlling terminal and
 # without a desktop: --help and --version answer on standard output and never
 # need a terminal; a wrong command line is one line and the hint on

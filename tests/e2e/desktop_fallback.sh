@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Where the environment names a desktop that is not there (a DISPLAY left
 # over in tmux, a broken X forwarding, a Wayland socket gone) or asks SDL for
 # a driver that shows nobody a window, the program runs in the terminal at

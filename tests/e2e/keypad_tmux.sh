@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real plowcost answered from the keypad in tmux, which sends the
 # keypad's keys as such only in application keypad mode (its Enter is
 # otherwise a line feed, which the editor ignores): the pauses, the data

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real obilniny in a real terminal: a table row at its columns, and the
 # terminal as it was found after a normal end and after SIGTERM.
 source "$(dirname "$0")/tmux_lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real obilniny in a window on a virtual X server. Keys typed with
 # xdotool reach the program; the window shows the screen model that the same
 # answers give on the scripted presentation, pixel for pixel at the 4:3

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The graph screens of both programs in a terminal that cannot show braille:
 # in the C locale only ASCII reaches the pane, on the Linux console (TERM
 # linux) in UTF-8 ASCII and the console's line characters; in UTF-8

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # plowcost printing through a real CUPS: a private cupsd in the foreground
 # on its own socket and configuration, with three queues: TESTQUEUE, whose
 # device is a file of the build tree; CLOSED, which takes no jobs; and no

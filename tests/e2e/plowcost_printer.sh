@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program's printer output, byte for byte: plowcost built with its
 # printer on a file, run in tmux with the built-in sets and C1 = 500 000, the
 # table and then the value listing on the printer.

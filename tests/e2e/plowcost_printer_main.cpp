@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // plowcost with its printer on a file of the build tree, for the end-to-end
 // tests of the printer: the same program as `plowcost`, only the device the
 // first parallel printer stands for differs. A device given as the only

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The way into plowcost that its end-to-end tests share: the title and the
 # explanation screens, the built-in sets and a price C1, up to the question
 # where the table goes.

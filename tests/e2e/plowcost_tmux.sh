@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real plowcost in a real terminal: the built-in sets, a screen table
 # with its rows at their columns and the break-even block, a change of C1
 # and a second table, the value listing, and the terminal as it was found.

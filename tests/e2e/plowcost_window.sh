@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real plowcost in a window under a virtual X server with a window
 # manager, as a desktop has it. The window's title names the program and
 # what it is. F11 and Alt+Enter switch full screen on and off, and Alt+Enter

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # --terminal and --window on a machine that has both a terminal and a
 # desktop (a virtual X server): --terminal runs full-screen in the terminal
 # and opens no window; --window opens the window and leaves the terminal

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The printer's faults on real destinations, the table of the real plowcost
 # sent there: a full device, a FIFO nobody reads, a FIFO whose reader goes
 # away after the first part of the printout, a file the user may not write, a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Every way a run of the real plowcost can end, or be disturbed, in a real
 # terminal: a fault report and Ctrl+C, signals sent to the process, a stop and a
 # continue with and without job control, the terminal resized under an

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The key inspection tool in a real terminal: the bytes and the keys of a
 # character, an arrow, a lone Esc and the keypad's 5 and Enter, Ctrl+C twice to end, and the terminal
 # as it was found, after that end and after SIGTERM.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real plowcost in a real sixel terminal (Debian's xterm as a VT340)
 # under a virtual X server: its graph screen is the canvas, scaled to the
 # terminal's cells, as the screen model of the same answers has it; after a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real plowcost on a terminal of 80 x 24, the size most terminals open
 # at, beside the same run on 80 x 25: the same keys go to both, and at every
 # step the small pane must show rows 1 to 24 of the large one, or rows 2 to

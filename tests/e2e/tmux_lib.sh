@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Helpers for running a real binary inside tmux: a private tmux server, a
 # pane of a given size, keys typed with send-keys, the pane read back with
 # capture-pane.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The planner's title and walk-through, answered plainly, from the fixture
 # file that the scripted sessions and the session benchmark read too: the
 # array walk_through holds one typed line per element (comments left out).

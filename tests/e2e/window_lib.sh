@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Typing into a program's window and comparing it with the screen model.
 # Uses the caller's `window` (the window's id), `work` (the test's folder,
 # with the model picture's path `$work/model.png`), `check` (the window

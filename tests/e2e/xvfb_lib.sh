@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A virtual X server of a test's own.
 
 # start_xvfb DIR SCREEN: Xvfb with one screen of SCREEN (WIDTHxHEIGHTxDEPTH),

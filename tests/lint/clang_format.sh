@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Every C++ source of the project is formatted as .clang-format says.
 set -euo pipefail
 cd "$1"

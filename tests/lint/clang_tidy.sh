@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The project's own sources, its tests included, pass the checks of .clang-tidy.
 set -euo pipefail
 source_dir=$1 build_dir=$2

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The terminal core builds for any target: its sources, and every project
 # header they include, name only headers of the C++ standard library. Those
 # have neither an extension nor a folder; <unistd.h>, <sys/ioctl.h>, <png.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The desktop entries: desktop-file-validate reports no error and no warning
 # (a hint is no fault), each starts an installed program, and its icon was
 # made at 64 and 256 px as a PNG of that size.

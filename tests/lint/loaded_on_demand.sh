@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The libraries the programs load only when they need them (SDL for a
 # window, libcups for a CUPS queue) are not among those the binaries name:
 # a run in the terminal that prints to no queue starts without them, in a

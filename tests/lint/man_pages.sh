@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The manual pages: groff finds nothing to warn about in them, man renders
 # them without a warning, and each page names every option of its
 # program's --help.

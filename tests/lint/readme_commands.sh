@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The README's two commands: each begins by updating the package lists and
 # works as root and through sudo; the test command turns the tests on itself;
 # and .ci/run runs the test command exactly as the README writes it.

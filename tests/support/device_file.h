@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fresh empty file, or a FIFO, that stands for the printer device,
 // removed with the object.
 #pragma once

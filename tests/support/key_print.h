@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys in gtest's messages by their names ("ctrl_left", "character 'a'")
 // instead of a dump of their bytes.
 #pragma once

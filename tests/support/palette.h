@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 16 colours as every presentation must show them, as 8-bit red, green
 // and blue. Written out here rather than taken from the library's palette.h,
 // so that the tests check that table too.

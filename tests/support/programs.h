@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Both programs by the names they are started with, for the tools that run
 // one of them on the scripted presentation.
 #pragma once

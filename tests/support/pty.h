@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A pseudo-terminal for the terminal presentation: the presentation gets the
 // terminal side, the test reads what it wrote and types keys on the other.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the tests read off a screen model and a run's transcript: lines of
 // text at their columns, the drawn pixels (all of them or those of one
 // colour), and lines found by their text.

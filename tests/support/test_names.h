@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Readable names for the cases of parameterised tests. A case's name goes
 // into the test's name, which takes only letters, digits and '_'; the value
 // itself never does (a dump of its bytes is no name).

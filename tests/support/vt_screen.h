@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small screen emulator for the terminal presentation's output: it knows
 // only the sequences the presentation may send (and fails the test on any
 // other), with auto-wrap off and a scroll region, as an xterm-like terminal

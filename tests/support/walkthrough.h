@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The planner's title and methodology walk-through, answered plainly, from
 // the fixture file the end-to-end runs and the session benchmark read too.
 // A script of the first k answers stops at the input of answer k; the stops

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's picture of the canvas, read back from the display: the
 // picture is the largest 4:3 rectangle in the window, centred; outside it
 // the window must be black. Each canvas pixel is read in the middle of the

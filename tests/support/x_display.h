@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A virtual X server of a test's own, and what a test reads from it: a
 // top-level window by its name and the picture a window shows. The X
 // headers stay in x_display.cpp: their macros (None, Status, Bool) would

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A screenshot as xwd writes it, read into RGB pixels: a true-colour
 // ZPixmap dump of 24 or 32 bits per pixel, 8 bits per channel.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The planner's page: the title and the walk-through with every key of the
 // line editor, a complex, its table and its graph, the end of the run with
 // the last screen kept, and a second run ended by Ctrl+C.

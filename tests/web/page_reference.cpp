@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scripted presentation's side of the page tests: a program run on the
 // scripted presentation with a list of keys, and what it shows at each key
 // wait, in the form the page shows it.

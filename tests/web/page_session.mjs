@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program's web page in headless Chromium, typed key by key, and compared
 // at every key wait with the screens the scripted presentation shows for the
 // same keys (page_reference, under node): the text rows of `screen-text`

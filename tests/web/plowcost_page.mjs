@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The comparison's page, from a static web server: the built-in sets, a
 // screen table and the graph, then the table and the value listing on the
 // printer, which collect in the page's printer panel byte for byte and are

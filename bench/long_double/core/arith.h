@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The arithmetic's operations over the machine's long double (the 80-bit
 // extended type on x86), for measuring the software Extended against it.
 // It stands in for core/arith.h in the library that extended_speed
