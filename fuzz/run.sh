@@ -25,16 +25,11 @@ build=${3:-$here/../build-fuzz}
 out=${4:-$(mktemp -d)}
 mkdir -p "$out"
 
-# NAME MAX_LEN DICTIONARY: the bound of an input, in bytes (for the whole
-# runs: in keys typed).
-targets=(
-  "line_convert 300 line_convert"
-  "number_format 64 number_format"
-  "key_decoder 512 key_decoder"
-  "line_editor 1024 line_editor"
-  "obilniny_run 4096 program_run"
-  "plowcost_run 4096 program_run"
-)
+# NAME MAX_LEN DICTIONARY, one target a line, as fuzz/CMakeLists.txt lists
+# them.
+targets_file=$build/fuzz/targets.txt
+[ -s "$targets_file" ] || { echo "no fuzz targets in $targets_file: build the fuzz preset first" >&2; exit 1; }
+mapfile -t targets <"$targets_file"
 
 run_target() {
   local name=$1 max_len=$2 dict=$3
