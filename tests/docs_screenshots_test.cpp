@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
-// The screenshots of docs/ are what the programs draw: each scene is run on
-// the scripted presentation up to its wait and its 4:3 window picture
-// (screen_picture.h, 640 x 480) must equal the committed PNG pixel for
-// pixel. A failing scene leaves what is drawn now in the test's folder;
+// The screenshots of docs/ and the icons of desktop/icons/ are what the
+// programs draw: each scene is run on the scripted presentation up to its
+// wait and its 4:3 window picture (screen_picture.h, 640 x 480) must equal
+// the committed PNG pixel for pixel, and so must each icon, made from the
+// title screen. A failing picture leaves what is drawn now in the test's
+// folder;
 //
 //   AGROMACH_UPDATE_SCREENSHOTS=1 build/tests/docs_screenshots_test
 //
-// writes the scenes into docs/ instead (then look at them before a commit).
+// writes the pictures into docs/ and desktop/icons/ instead (then look at
+// them before a commit).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -30,15 +33,10 @@ struct Scene {
   std::function<std::string()> typed;  // the keys up to the scene's wait
 };
 
-class DocsScreenshot : public testing::TestWithParam<Scene> {};
-
-TEST_P(DocsScreenshot, MatchesWhatTheProgramDraws) {
-  const Scene& scene = GetParam();
-  term::ScriptedPresentation display(term::keys_for(scene.typed()));
-  EXPECT_THROW(term::run_scripted(display, scene.program), term::ScriptExhausted);
-  const term::RgbaImage drawn = term::window_picture(display.shown(), 640);
-
-  const std::string committed = std::string(AGROMACH_DOCS "/") + scene.name + ".png";
+// `drawn` equals the committed PNG, or is written over it when the update is
+// asked for.
+void expect_committed(const term::RgbaImage& drawn, const std::string& committed,
+                      const std::string& name) {
   const char* update = std::getenv("AGROMACH_UPDATE_SCREENSHOTS");
   if (update != nullptr && std::string(update) == "1") {
     term::write_png(drawn, committed);
@@ -47,12 +45,52 @@ TEST_P(DocsScreenshot, MatchesWhatTheProgramDraws) {
   term::RgbaImage shot;
   ASSERT_NO_THROW(shot = term::read_png(committed));
   if (shot != drawn) {
-    const std::string now = testing::TempDir() + scene.name + ".png";
+    const std::string now = testing::TempDir() + name + ".png";
     term::write_png(drawn, now);
     ADD_FAILURE() << committed << " is no longer what the program draws, which is in " << now
-                  << "; AGROMACH_UPDATE_SCREENSHOTS=1 writes the new one into docs/";
+                  << "; AGROMACH_UPDATE_SCREENSHOTS=1 writes the new one into the tree";
   }
 }
+
+class DocsScreenshot : public testing::TestWithParam<Scene> {};
+
+TEST_P(DocsScreenshot, MatchesWhatTheProgramDraws) {
+  const Scene& scene = GetParam();
+  term::ScriptedPresentation display(term::keys_for(scene.typed()));
+  EXPECT_THROW(term::run_scripted(display, scene.program), term::ScriptExhausted);
+  expect_committed(term::window_picture(display.shown(), 640),
+                   std::string(AGROMACH_DOCS "/") + scene.name + ".png", scene.name);
+}
+
+struct Icon {
+  const char* name;  // desktop/icons/SIZExSIZE/PROGRAM.png
+  const char* program_name;
+  std::function<void()> program;
+  int size;
+};
+
+class DesktopIcon : public testing::TestWithParam<Icon> {};
+
+// The program without a key stops at its title screen's pause: that screen,
+// made small, is the icon.
+TEST_P(DesktopIcon, IsTheTitleScreenMadeSmall) {
+  const Icon& icon = GetParam();
+  term::ScriptedPresentation display;
+  EXPECT_THROW(term::run_scripted(display, icon.program), term::ScriptExhausted);
+  const std::string size = std::to_string(icon.size);
+  expect_committed(
+      term::icon_picture(display.shown(), icon.size),
+      std::string(AGROMACH_ICONS "/") + size + "x" + size + "/" + icon.program_name + ".png",
+      icon.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Icons, DesktopIcon,
+    testing::Values(Icon{"obilniny_64", "obilniny", obilniny::run_planner, 64},
+                    Icon{"obilniny_256", "obilniny", obilniny::run_planner, 256},
+                    Icon{"plowcost_64", "plowcost", plowcost::run_comparison, 64},
+                    Icon{"plowcost_256", "plowcost", plowcost::run_comparison, 256}),
+    test_names::by_name);
 
 // The planner's walk-through, then E-514, S 706, H 4800 over 5 km.
 std::string planner_to_table() {
