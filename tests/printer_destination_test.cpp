@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "support/device_file.h"
@@ -41,16 +42,22 @@ PrinterDeviceMaker maker_of(const std::string& dest) {
   return maker != nullptr ? *maker : PrinterDeviceMaker{};
 }
 
-TEST(PrinterDestination, NewFileIsMadeWithMode0644) {
+// A new file's mode is 0644 less the umask: with no umask the mode itself
+// shows, and one that takes more than the group's and others' writing is
+// honoured too.
+TEST(PrinterDestination, NewFileIsMadeWithMode0644LessTheUmask) {
   const std::string path = testing::TempDir() + "printed_new.txt";
-  unlink(path.c_str());
-  const mode_t previous = umask(022);
-  EXPECT_EQ(print_through(maker_of(path), "first"), "");
-  umask(previous);
-  struct stat made {};
-  ASSERT_EQ(stat(path.c_str(), &made), 0);
-  EXPECT_EQ(made.st_mode & 07777, 0644U);
-  EXPECT_EQ(read_file(path), "first\r\n");
+  for (const auto& [mask, mode] : {std::pair<mode_t, mode_t>{0, 0644}, {022, 0644}, {077, 0600}}) {
+    SCOPED_TRACE(testing::Message() << "umask " << std::oct << mask);
+    unlink(path.c_str());
+    const mode_t previous = umask(mask);
+    EXPECT_EQ(print_through(maker_of(path), "first"), "");
+    umask(previous);
+    struct stat made {};
+    ASSERT_EQ(stat(path.c_str(), &made), 0);
+    EXPECT_EQ(made.st_mode & 07777, mode);
+    EXPECT_EQ(read_file(path), "first\r\n");
+  }
   unlink(path.c_str());
 }
 

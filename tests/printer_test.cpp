@@ -104,7 +104,22 @@ INSTANTIATE_TEST_SUITE_P(
                              "ab\r\ncd\r\nef\n\r\n"},
                     ByteCase{"BackspaceTakesOneOffTheColumn",
                              [](Printer& p) { print_item(p, std::string(79, 'x') + "\bab"); },
-                             std::string(79, 'x') + "\bab\r\n"}),
+                             std::string(79, 'x') + "\bab\r\n"},
+                    // Backspaces beyond the line's start leave the column at 0, so
+                    // that a whole line still fits after them.
+                    ByteCase{"BackspaceStopsAtTheStartOfTheLine",
+                             [](Printer& p) { print_item(p, "a\b\b" + x80); },
+                             "a\b\b" + x80 + "\r\n"},
+                    // DEL is a control byte: it is sent, and the 80th character
+                    // after it is the one that closes the line.
+                    ByteCase{"DeleteTakesNoColumn",
+                             [](Printer& p) {
+                               print_item(p, std::string(79, 'x') +
+                                                 "\x7f"
+                                                 "ab");
+                             },
+                             std::string(79, 'x') + "\x7f"
+                                                    "a\r\nb"}),
     test_names::by_name);
 
 TEST(PrinterDevice, IsOpenedAtTheFirstByte) {
