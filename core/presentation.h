@@ -4,11 +4,18 @@
 // know how it is shown.
 #pragma once
 
+#include <chrono>
+
 #include "core/key.h"
 
 namespace term {
 
 class ScreenModel;
+
+// The pause before a fault report's key: long enough that keys typed just
+// before the fault (the rest of an answer, a held key) are thrown away rather
+// than taken as the key that ends the run.
+inline constexpr std::chrono::milliseconds fault_report_settle{300};
 
 class Presentation {
  public:
@@ -29,8 +36,8 @@ class Presentation {
 
   virtual void beep() = 0;
 
-  // Before the last key wait of a fault report: a short pause, then every
-  // key typed so far is thrown away.
+  // Before the last key wait of a fault report: a pause of
+  // fault_report_settle, then every key typed so far is thrown away.
   virtual void settle_and_discard_keys() = 0;
 
   // After a normal end, once the last screen is presented and the printer

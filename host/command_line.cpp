@@ -4,6 +4,7 @@
 #include <getopt.h>
 
 #include <array>
+#include <vector>
 
 namespace term {
 
@@ -14,14 +15,18 @@ enum Option : int { help = 1000, version, terminal, window, printer };
 }  // namespace
 
 CommandLine parse_command_line(int argc, char* const argv[], bool accepts_printer) {
-  constexpr std::array<option, 6> all{{{"help", no_argument, nullptr, help},
+  constexpr std::array<option, 5> all{{{"help", no_argument, nullptr, help},
                                        {"version", no_argument, nullptr, version},
                                        {"terminal", no_argument, nullptr, terminal},
                                        {"window", no_argument, nullptr, window},
-                                       {"printer", required_argument, nullptr, printer},
-                                       {nullptr, 0, nullptr, 0}}};
-  std::array<option, 6> options = all;
-  if (!accepts_printer) options[4] = options[5];
+                                       {"printer", required_argument, nullptr, printer}}};
+  // A program that does not print has no --printer at all: getopt_long
+  // then calls it an unknown option.
+  std::vector<option> options;
+  for (const option& each : all) {
+    if (each.val != printer || accepts_printer) options.push_back(each);
+  }
+  options.push_back({nullptr, 0, nullptr, 0});
 
   CommandLine line;
   const auto usage_error = [&line](std::string text) {

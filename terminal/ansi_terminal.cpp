@@ -62,7 +62,6 @@ constexpr std::string_view restore_sequence =
 constexpr std::string_view enter_sequence = "\x1b[?1049h\x1b[?7l\x1b=";
 
 constexpr int escape_wait_ms = 50;
-constexpr long settle_ms = 300;
 constexpr int closed_status = 129;
 
 // The standard colours number red 1, green 2, blue 4; EGA numbers blue 1,
@@ -816,7 +815,7 @@ void AnsiTerminal::beep() {
 }
 
 void AnsiTerminal::settle_and_discard_keys() {
-  timespec left{0, settle_ms * 1'000'000L};
+  timespec left{0, std::chrono::nanoseconds(fault_report_settle).count()};
   while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
   }
   ::tcflush(fd_, TCIFLUSH);

@@ -74,7 +74,8 @@ class AnsiTerminalOnPty : public ::testing::TestWithParam<bool> {};
 
 TEST_P(AnsiTerminalOnPty, TerminalShowsTheModelThroughScrollsAndChanges) {
   Pty pty;
-  AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{GetParam(), false});
+  AnsiTerminal terminal(pty.slave,
+                        AnsiTerminalOptions{.truecolor = GetParam(), .handle_signals = false});
   Emulator emu;
   emu.play(pty.output());
   ASSERT_TRUE(emu.alternate);
@@ -145,7 +146,8 @@ TEST_P(AnsiTerminalOnPty, TerminalShowsTheModelThroughScrollsAndChanges) {
 // the black background, in either colour mode.
 TEST_P(AnsiTerminalOnPty, AClearedScreenSetsNoColourStillInForce) {
   Pty pty;
-  AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{GetParam(), false});
+  AnsiTerminal terminal(pty.slave,
+                        AnsiTerminalOptions{.truecolor = GetParam(), .handle_signals = false});
   Emulator emu;
   emu.play(pty.output());
   ScreenModel model;
@@ -175,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(ColourModes, AnsiTerminalOnPty, ::testing::Values(false
 
 TEST(AnsiTerminal, ScrollingOneRowCostsAFewBytesAndNothingChangedCostsNothing) {
   Pty pty;
-  AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{true, false});
+  AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{.truecolor = true, .handle_signals = false});
   pty.output();
   ScreenModel model;
   model.reset();
@@ -196,7 +198,7 @@ TEST(AnsiTerminal, ScrollingOneRowCostsAFewBytesAndNothingChangedCostsNothing) {
 // colours alternate (a graph's curves), each is set once.
 TEST(AnsiTerminal, ARowOfAlternatingColoursSetsEachColourOnce) {
   Pty pty;
-  AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{false, false});
+  AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{.handle_signals = false});
   Emulator emu;
   emu.play(pty.output());
   ScreenModel model;
@@ -223,7 +225,7 @@ TEST(AnsiTerminal, ARowOfAlternatingColoursSetsEachColourOnce) {
 
 TEST(AnsiTerminal, RestorePutsTheTerminalBackOnce) {
   Pty pty;
-  AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{false, false});
+  AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{.handle_signals = false});
   termios raw{};
   ::tcgetattr(pty.marker, &raw);
   EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG), 0u);
@@ -257,7 +259,7 @@ TEST(AnsiTerminal, RestorePutsTheTerminalBackOnce) {
 
 TEST(AnsiTerminal, ReadsKeysUntilTheTerminalGoesAway) {
   Pty pty;
-  AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{false, false});
+  AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{.handle_signals = false});
   pty.type("a\x1b[3~\r\x1bOu\x1bOM");
   EXPECT_EQ(terminal.read_key(), Key::character('a'));
   EXPECT_EQ(terminal.read_key(), Key::of(KeyCode::del));
@@ -279,7 +281,7 @@ TEST(AnsiTerminal, ReadsKeysUntilTheTerminalGoesAway) {
 TEST(AnsiTerminal, ReadsKeysTypedBeforeItBeganAsTyped) {
   Pty pty;
   pty.type("12\r34");
-  AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{false, false});
+  AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{.handle_signals = false});
   pty.type("\n5\r");
   std::vector<Key> keys(8);
   for (Key& key : keys) key = terminal.read_key();
@@ -292,7 +294,7 @@ TEST(AnsiTerminal, ReadsKeysTypedBeforeItBeganAsTyped) {
 
 TEST(AnsiTerminal, TooSmallTerminalAsksToBeEnlargedThenShowsTheScreen) {
   Pty pty(70, 20);
-  AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{false, true});
+  AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{.handle_signals = true});
   EXPECT_NE(pty.output().find("this one is 70 x 20"), std::string::npos);
 
   ScreenModel model;
@@ -317,7 +319,7 @@ TEST(AnsiTerminal, TooSmallTerminalAsksToBeEnlargedThenShowsTheScreen) {
 // while the guide is on.
 TEST(AnsiTerminal, ShowsTheRowsThatFitAsItIsResizedAndTheKeyGuideComesAndGoes) {
   Pty pty;
-  AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{false, true});
+  AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{.handle_signals = true});
   Emulator emu;
   emu.play(pty.output());
   ScreenModel model;
@@ -372,7 +374,7 @@ TEST(AnsiTerminal, OnTwentyFourRowsRow25ComesIntoSightOnlyForItsText) {
   }};
   for (const Case& c : cases) {
     Pty pty(80, 24);
-    AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{false, false});
+    AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{.handle_signals = false});
     Emulator emu(24);
     emu.play(pty.output());
     ScreenModel model;
@@ -397,7 +399,7 @@ TEST(AnsiTerminal, TooSmallTerminalEndsTheRunAtTheFirstCtrlC) {
     GTEST_SKIP() << "under qemu-user this test does not end";
   }
   Pty pty(80, 23);
-  AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{false, false});
+  AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{.handle_signals = false});
   EXPECT_NE(pty.output().find("at least 80 x 24"), std::string::npos);
   pty.type("\x03");
   EXPECT_EQ(terminal.read_key(), Key::of(KeyCode::ctrl_c));
@@ -450,7 +452,7 @@ TEST_P(EndingSignal, RestoresTheTerminalThenEndsTheProcessWithIt) {
   Pty pty;
   EXPECT_EXIT(
       {
-        AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{false, true});
+        AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{.handle_signals = true});
         ::raise(sig);
         std::_Exit(0);
       },
@@ -487,7 +489,7 @@ TEST(AnsiTerminalCrash, StackOverflowRestoresTheTerminal) {
   Pty pty;
   EXPECT_EXIT(
       {
-        AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{false, true});
+        AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{.handle_signals = true});
         std::_Exit(use_up_the_stack(0));
       },
       testing::KilledBySignal(SIGSEGV), "");
@@ -503,7 +505,7 @@ TEST(AnsiTerminalStop, StopThatCannotHappenComesBackToTheScreen) {
   EXPECT_EXIT(
       {
         ::setsid();
-        AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{false, true});
+        AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{.handle_signals = true});
         ::raise(SIGTSTP);
         ScreenModel model;
         model.reset();

@@ -92,7 +92,7 @@ TEST(BadInput, PasteAndRandomBytesAtAnAnswerLeaveTheNextAnswersWorking) {
     GTEST_SKIP() << "under qemu-user the run takes more than ten minutes to read the paste";
   }
   Pty pty;
-  AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{false, false});
+  AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{.handle_signals = false});
   Single first = -1;
   Single second = -1;
   std::atomic<int> status{-1};

@@ -77,7 +77,7 @@ TEST(Braille, ACharacterHidesTheDrawingOverIt) {
 
 TEST(Braille, TheTerminalReceivesThePatternAsUtf8InItsColour) {
   const test_pty::Pty pty;
-  AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{true, false});
+  AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{.truecolor = true, .handle_signals = false});
   pty.output();
   ScreenModel model;
   model.reset();

@@ -145,7 +145,7 @@ TEST(Shape, ColourZeroPixelsShowNothing) {
 
 TEST(Shape, TheTerminalSendsAsciiAloneForAsciiCells) {
   const test_pty::Pty pty;
-  AnsiTerminalOptions options{true, false};
+  AnsiTerminalOptions options{.truecolor = true, .handle_signals = false};
   options.pixel_cells = PixelCells::ascii;
   AnsiTerminal terminal(pty.slave, options);
   pty.output();

@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The presentation on a pseudo-terminal that answers as a sixel terminal
 // would, its replies typed in as they come.
 AnsiTerminalOptions querying() {
-  AnsiTerminalOptions options{false, false};
+  AnsiTerminalOptions options{.handle_signals = false};
   options.query_terminal = true;
   return options;
 }

@@ -64,7 +64,7 @@ class Replayed final : public Presentation {
  public:
   Replayed(bool truecolor, std::vector<Key> keys, int lines = ScreenModel::rows)
       : pty_(ScreenModel::width, lines),
-        terminal_(pty_.slave, AnsiTerminalOptions{truecolor, false}),
+        terminal_(pty_.slave, AnsiTerminalOptions{.truecolor = truecolor, .handle_signals = false}),
         emulator_(lines),
         keys_(std::move(keys)) {
     emulator_.play(pty_.output());

@@ -37,7 +37,6 @@ constexpr int key_code_count = static_cast<int>(KeyCode::ignored) + 1;
 // A key as the page's script gives it: the code, and the character in the
 // low byte.
 constexpr int key_code_shift = 8;
-constexpr int settle_ms = 300;
 
 class PagePrinter final : public PrinterDevice {
  public:
@@ -97,7 +96,7 @@ void WebPage::beep() {
 }
 
 void WebPage::settle_and_discard_keys() {
-  page_settle_and_discard_keys(settle_ms);
+  page_settle_and_discard_keys(static_cast<int>(fault_report_settle.count()));
 }
 
 void WebPage::restore() {

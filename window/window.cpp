@@ -36,7 +36,6 @@ constexpr int minimum_width = 320;
 constexpr int minimum_height = 240;
 
 constexpr Uint64 blink_half_period_ms = 267;
-constexpr Uint64 settle_ms = 300;
 constexpr int closed_status = 0;
 constexpr const char* held_title_end = " - koniec, stlac klaves";
 
@@ -698,7 +697,7 @@ void WindowPresentation::beep() {
 void WindowPresentation::settle_and_discard_keys() {
   State& s = *state_;
   if (s.restored) throw DisplayClosed{closed_status};
-  const Uint64 end = sdl::api().GetTicks64() + settle_ms;
+  const Uint64 end = sdl::api().GetTicks64() + static_cast<Uint64>(fault_report_settle.count());
   for (Uint64 now = sdl::api().GetTicks64(); now < end; now = sdl::api().GetTicks64()) {
     SDL_Event event;
     if (sdl::api().WaitEventTimeout(&event, static_cast<int>(end - now)) != 0) s.handle(event);
