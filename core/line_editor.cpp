@@ -128,7 +128,7 @@ EditOutcome apply_key(EditState& state, const Key& key) {
       state.insert = !state.insert;
       return EditOutcome::editing;
     case KeyCode::ctrl_t:
-      return EditOutcome::toggle_key_line;
+      return EditOutcome::toggle_key_guide;
     case KeyCode::ctrl_c:
       return EditOutcome::break_run;
     case KeyCode::refused:

@@ -21,11 +21,11 @@ struct EditState {
 };
 
 enum class EditOutcome {
-  editing,          // the key was taken (or ignored); go on editing
-  refused,          // the key was refused: beep
-  done,             // Enter: the line is accepted as shown
-  break_run,        // Ctrl+C: the run ends
-  toggle_key_line,  // Ctrl+T: the function-key line on row 25 goes on or off
+  editing,           // the key was taken (or ignored); go on editing
+  refused,           // the key was refused: beep
+  done,              // Enter: the line is accepted as shown
+  break_run,         // Ctrl+C: the run ends
+  toggle_key_guide,  // Ctrl+T: the key guide on row 25 goes on or off
 };
 
 EditOutcome apply_key(EditState& state, const Key& key);

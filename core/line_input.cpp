@@ -102,9 +102,9 @@ class EditedLine {
   std::size_t shown_ = 0;
 };
 
-void toggle_key_line(ScreenModel& screen) {
-  const bool shown = !screen.function_key_line();
-  screen.set_function_key_line(shown);
+void toggle_key_guide(ScreenModel& screen) {
+  const bool shown = !screen.key_guide();
+  screen.set_key_guide(shown);
   screen.write_bottom_row(shown ? key_guide : std::string_view{}, shown ? key_guide_color : 0);
 }
 
@@ -124,8 +124,8 @@ std::string read_line() {
       case EditOutcome::refused:
         r.display->beep();
         break;
-      case EditOutcome::toggle_key_line:
-        toggle_key_line(s);
+      case EditOutcome::toggle_key_guide:
+        toggle_key_guide(s);
         break;
       case EditOutcome::done:
         shown.hide_mark();

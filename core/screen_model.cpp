@@ -14,7 +14,7 @@ ScreenModel::ScreenModel()
 void ScreenModel::reset() {
   clear();
   color_ = 15;
-  function_key_line_ = false;
+  key_guide_shown_ = false;
   mark_ = CursorMark{};
 }
 
@@ -26,8 +26,8 @@ void ScreenModel::clear() {
   mark_all_changed(rows);
   row_ = 1;
   col_ = 1;
-  // Row 25 is cleared with the rest, the function-key line on it too.
-  function_key_line_ = false;
+  // Row 25 is cleared with the rest, the key guide on it too.
+  key_guide_shown_ = false;
 }
 
 std::uint16_t ScreenModel::new_block() {

@@ -82,7 +82,7 @@ class ScreenModel final : public LineTarget {
 
   // The graphics screen as set up at start-up: empty, cursor at 1,1, colour 15.
   void reset();
-  // clear_screen: empties text and drawing (the function-key line too),
+  // clear_screen: empties text and drawing (the key guide too),
   // cursor to 1,1, colour kept.
   void clear();
 
@@ -127,10 +127,10 @@ class ScreenModel final : public LineTarget {
   bool has_drawing(int row, int col) const { return block_of_[index(row, col)] != 0; }
 
   // Writes a text on row 25 from column 1 without moving the cursor and
-  // blanks the rest of the row (the editor's function-key line).
+  // blanks the rest of the row (the editor's key guide).
   void write_bottom_row(std::string_view text, int color);
-  bool function_key_line() const { return function_key_line_; }
-  void set_function_key_line(bool shown) { function_key_line_ = shown; }
+  bool key_guide() const { return key_guide_shown_; }
+  void set_key_guide(bool shown) { key_guide_shown_ = shown; }
 
   CursorMark& cursor_mark() { return mark_; }
   const CursorMark& cursor_mark() const { return mark_; }
@@ -201,7 +201,7 @@ class ScreenModel final : public LineTarget {
   int row_ = 1;
   int col_ = 1;
   int color_ = 15;
-  bool function_key_line_ = false;
+  bool key_guide_shown_ = false;
   CursorMark mark_;
   std::uint64_t scrolls_ = 0;
   ObserverSlot observer_;

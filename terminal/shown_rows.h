@@ -2,7 +2,7 @@
 // Which rows of the 80 x 25 screen a terminal shows, by its height.
 //
 // Rows 1 to 24 are the whole screen the programs print on; row 25 holds only
-// the function-key line that Ctrl+T switches on (and pixels drawn below the
+// the key guide that Ctrl+T switches on (and pixels drawn below the
 // graphs' frames, which come only from costs far below zero). So a terminal
 // of 24 rows, the size most terminals open at, shows rows 1 to 24, and
 // while row 25 holds text it shows rows 2 to 25 instead: the user asked for

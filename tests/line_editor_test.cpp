@@ -116,7 +116,7 @@ TEST(Editor, RefusesKeysAndCharactersBeyond255) {
   EXPECT_EQ(apply_key(state, Key::character('\x07')), EditOutcome::refused);
   EXPECT_EQ(apply_key(state, k(KeyCode::enter)), EditOutcome::done);
   EXPECT_EQ(apply_key(state, k(KeyCode::ctrl_c)), EditOutcome::break_run);
-  EXPECT_EQ(apply_key(state, k(KeyCode::ctrl_t)), EditOutcome::toggle_key_line);
+  EXPECT_EQ(apply_key(state, k(KeyCode::ctrl_t)), EditOutcome::toggle_key_guide);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Line input on the screen: the prompt, the edited line as it is shown,
 // "Redo from start" and "Overflow" in their rows, wrapping, Ctrl+C and the
-// function-key line.
+// key guide.
 #include <gtest/gtest.h>
 
 #include <string>
