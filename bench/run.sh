@@ -55,5 +55,12 @@ if [ -x build/bench/extended_speed ]; then build/bench/extended_speed; fi
 # The web pages, where they are built (cmake --preset web && cmake --build
 # --preset web) and tests/web has its packages (npm ci).
 if [ -f build-web/obilniny.html ] && [ -d tests/web/node_modules ]; then
-  node bench/web_page_timing.mjs build-web
+  hello=$(mktemp -d)
+  if NODE_PATH=/usr/share/nodejs emcc -O2 -sASYNCIFY -fexceptions -sSINGLE_FILE=1 -sMINIFY_HTML=0 \
+       bench/web_hello.cpp -o "$hello/hello.html" 2>/dev/null; then
+    node bench/web_page_timing.mjs build-web 10 "$hello/hello.html"
+  else
+    node bench/web_page_timing.mjs build-web
+  fi
+  rm -rf "$hello"
 fi

@@ -6,9 +6,11 @@
 //   the time from a key event to the frame that shows its effect, over the
 //   planner's walk-through, against a frame asked for by a bare key handler
 //   on the index page;
-//   the bytes each page loads (one file each).
+//   the bytes each page loads (one file each), against the smallest page
+//   emscripten makes with the same runtime choices (bench/web_hello.cpp),
+//   where its HTML file is given.
 //
-//   node bench/web_page_timing.mjs BUILD_WEB_DIR [RUNS]
+//   node bench/web_page_timing.mjs BUILD_WEB_DIR [RUNS [HELLO_HTML]]
 //
 // puppeteer-core comes from tests/web (npm ci there); Chromium from
 // /usr/bin/chromium or $CHROMIUM.
@@ -23,6 +25,7 @@ const { default: puppeteer } = await import(pathToFileURL(require.resolve('puppe
 
 const build = resolve(process.argv[2] ?? join(root, 'build-web'));
 const runs = Number(process.argv[3] ?? 10);
+const hello = process.argv[4];
 const pages = ['obilniny', 'plowcost'];
 
 const median = (values) => {
@@ -104,8 +107,10 @@ try {
               `${ms(Math.max(...referenceKeys))}): ratio ` +
               `${(k / median(referenceKeys)).toFixed(2)}`);
   for (const program of pages) {
-    console.log(`  ${program}.html loads ${statSync(join(build, `${program}.html`)).size} bytes, ` +
-                'and nothing else');
+    const bytes = statSync(join(build, `${program}.html`)).size;
+    const against = hello === undefined ? '' :
+      `; the hello world page ${statSync(hello).size}: ratio ${(bytes / statSync(hello).size).toFixed(2)}`;
+    console.log(`  ${program}.html loads ${bytes} bytes, and nothing else${against}`);
   }
 } finally {
   await browser.close();

@@ -2,12 +2,13 @@
 // The comparison's page, from a static web server: the built-in sets, a
 // screen table and the graph, then the table and the value listing on the
 // printer, which collect in the page's printer panel byte for byte and are
-// saved as a text file.
+// saved as a text file; then a second run whose typed data ends in a
+// division by zero, reported as on every other presentation.
 import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { basename, dirname, join } from 'node:path';
 import {
-  answers, checkPicture, fail, main, serveFolder, typeSession, withPage,
+  answers, checkPicture, fail, main, restart, serveFolder, typeSession, withPage,
 } from './page_session.mjs';
 
 await main(async (opts) => {
@@ -48,6 +49,17 @@ await main(async (opts) => {
       if (!files.includes('plowcost-tlac.txt')) fail(`no saved text file, only ${JSON.stringify(files)}`);
       const saved = readFileSync(join(downloads, 'plowcost-tlac.txt'), 'latin1');
       if (saved !== printed) fail(`the saved file holds other bytes:\n${JSON.stringify(saved)}`);
+
+      // Typed data, the built-in values but for no annual output of set 1:
+      // the table's first cost divides by it. The report, then a key.
+      const typed = ['12.5', '17', '1', '500000', '25', '10', '17', '1', '202025', '100',
+        '12.5', '17', '1', '424553', '25', '10', '17', '1', '92385', '100',
+        '45', '93', '311', '40', '87', '291', '0', '.44'];
+      await restart(page);
+      const faulted = await typeSession(opts, page, 'plowcost',
+        [...answers(['', '', '', '0', ...typed, '1', '']), 'x'], { title: 0 });
+      if (faulted.end === null || faulted.end.status !== 1) fail('the division by zero does not end the run with the report');
+      if (!faulted.end.text.includes('Division by zero')) fail('the report shows no "Division by zero"');
     }, server.url + basename(opts.page));
   } finally {
     await server.close();
