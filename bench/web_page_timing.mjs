@@ -6,6 +6,9 @@
 //   the time from a key event to the frame that shows its effect, over the
 //   planner's walk-through, against a frame asked for by a bare key handler
 //   on the index page;
+//   the processor time the whole browser takes while a page waits for a key
+//   at the planner's title, against a bare page whose text field has the
+//   focus (and its caret blinks), a few seconds each, interleaved;
 //   the bytes each page loads (one file each), against the smallest page
 //   emscripten makes with the same runtime choices (bench/web_hello.cpp),
 //   where its HTML file is given.
@@ -14,7 +17,7 @@
 //
 // puppeteer-core comes from tests/web (npm ci there); Chromium from
 // /usr/bin/chromium or $CHROMIUM.
-import { readFileSync, statSync } from 'node:fs';
+import { readFileSync, readdirSync, statSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -33,6 +36,28 @@ const median = (values) => {
   return sorted[Math.floor(sorted.length / 2)];
 };
 const ms = (value) => `${value.toFixed(1)} ms`;
+
+// The processor time, in ms, of a process and all its descendants, from
+// /proc (user and system time, in ticks of 10 ms).
+const treeCpuMs = (root) => {
+  const stats = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const fields = readFileSync(`/proc/${entry}/stat`, 'latin1').replace(/^.*\) /, '').split(' ');
+      stats.set(Number(entry), { parent: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]) });
+    } catch {
+      // Gone meanwhile.
+    }
+  }
+  const inTree = (pid) => {
+    for (let p = pid; p > 1; p = stats.get(p)?.parent ?? 0) if (p === root) return true;
+    return false;
+  };
+  let ticks = 0;
+  for (const [pid, stat] of stats) if (inTree(pid)) ticks += stat.ticks;
+  return ticks * 10;
+};
 
 // The walk-through's answers, typed one key at a time.
 const typed = readFileSync(join(root, 'tests/fixtures/obilniny_walkthrough_answers.txt'), 'latin1')
@@ -84,6 +109,30 @@ try {
     await index.close();
   }
 
+  // Idle: the browser's processor time per second over a few seconds while
+  // the planner waits at its title, and while a bare page's field has the
+  // focus; each page alone in the browser.
+  const idleWindow = 5000;
+  const idle = { page: [], reference: [] };
+  const browserPid = browser.process().pid;
+  const cpuOver = async () => {
+    await new Promise((done) => setTimeout(done, 500));
+    const before = treeCpuMs(browserPid);
+    await new Promise((done) => setTimeout(done, idleWindow));
+    return ((treeCpuMs(browserPid) - before) * 1000) / idleWindow;
+  };
+  for (let run = 0; run < 5; run++) {
+    const waiting = await open('obilniny.html');
+    await waiting.waitForFunction(() => agromachPage.waits > 0);
+    idle.page.push(await cpuOver());
+    await waiting.close();
+    const field = await browser.newPage();
+    await field.setContent('<!doctype html><input id="field" aria-label="field">');
+    await field.focus('#field');
+    idle.reference.push(await cpuOver());
+    await field.close();
+  }
+
   const planner = await open('obilniny.html');
   await typeWalkThrough(planner, () => agromachPage.waits > 0);
   const keys = await planner.evaluate(() => agromachPage.timings.keyToFrame);
@@ -106,6 +155,11 @@ try {
               `${keys.length} keys; bare key handler's frame ${ms(median(referenceKeys))} (worst ` +
               `${ms(Math.max(...referenceKeys))}): ratio ` +
               `${(k / median(referenceKeys)).toFixed(2)}`);
+  const idlePage = median(idle.page);
+  const idleField = Math.max(median(idle.reference), 1);
+  console.log(`  waiting for a key: the browser takes ${idlePage.toFixed(0)} ms/s of processor ` +
+              `time; a bare page with a focused field ${median(idle.reference).toFixed(0)} ms/s: ` +
+              `ratio ${(idlePage / idleField).toFixed(2)}`);
   for (const program of pages) {
     const bytes = statSync(join(build, `${program}.html`)).size;
     const against = hello === undefined ? '' :

@@ -49,6 +49,22 @@ var agromachPage = (function () {
   const printed = [];
   let printerShown = 0;
 
+  // The mark blinks as the window's does, shown for half the period, then
+  // hidden: a timer flips its opacity twice a period, which the browser
+  // composites without painting, where an animation of its visibility would
+  // have it restyle the page at every frame while it waits for a key.
+  const blinkHalfPeriod = 267;
+  let blinkTimer = null;
+  const blink = (on) => {
+    clearInterval(blinkTimer);
+    blinkTimer = null;
+    mark.style.opacity = '';
+    if (!on) return;
+    blinkTimer = setInterval(() => {
+      mark.style.opacity = mark.style.opacity === '0' ? '' : '0';
+    }, blinkHalfPeriod);
+  };
+
   const page = {
     // How often the run in progress (or the last) has waited for a key, and
     // beeped.
@@ -78,6 +94,7 @@ var agromachPage = (function () {
       showPrinted();
       running = false;
       mark.hidden = true;
+      blink(false);
     },
 
     waitForRestart() {
@@ -103,6 +120,8 @@ var agromachPage = (function () {
 
     showMark(visible, insert, row, col, rgb) {
       mark.hidden = !visible;
+      // The blink starts over with every move, as in the window.
+      blink(visible);
       if (!visible) return;
       const rows = insert ? cellHeight / 2 : 2;
       const style = mark.style;
@@ -111,10 +130,6 @@ var agromachPage = (function () {
       style.width = `${(100 * cellWidth) / width}%`;
       style.height = `${(100 * rows) / height}%`;
       style.background = `rgb(${rgb[0]}, ${rgb[1]}, ${rgb[2]})`;
-      // The blink starts over with every move, as in the window.
-      style.animation = 'none';
-      void mark.offsetWidth;
-      style.animation = '';
     },
 
     showText(rows, row, col) {
