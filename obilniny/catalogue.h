@@ -65,6 +65,19 @@ inline constexpr std::array<StrawSetType, 5> straw_sets{{
     {"MV3-030", 1.52f, 2.0f, 92.15f, 20.1f},
 }};
 
+// The rows of the walk-through's combine-need table (step 3): their own
+// hourly outputs, not the catalogue's area rates.
+struct KeyLinkCombine {
+  std::string_view label;
+  Single W1;  // ha/h
+};
+
+inline constexpr std::array<KeyLinkCombine, 3> key_link_combines{{
+    {"E-512", 1.136f},
+    {"E-514", 1.314f},
+    {"E-516", 1.753f},
+}};
+
 inline constexpr Single yield_per_ha = 5.15f;       // t/ha, grain and straw alike
 inline constexpr Single grain_stop_time = 0.158f;   // h added to every vehicle cycle
 inline constexpr Single straw_trip_time_a = 0.1f;   // h, first part of a hauler's absence

@@ -23,19 +23,6 @@ using term::tab_to;
 
 namespace {
 
-// The rows of the combine-need table: their own hourly outputs, not the
-// catalogue's area rates.
-struct KeyLinkCombine {
-  std::string_view label;
-  Single W1;  // ha/h
-};
-
-constexpr std::array<KeyLinkCombine, 3> key_link_combines{{
-    {"E-512", 1.136f},
-    {"E-514", 1.314f},
-    {"E-516", 1.753f},
-}};
-
 // The tab column of each of the nine levels (index 1..9).
 constexpr std::array<int, 10> level_columns{0, 6, 11, 16, 21, 25, 29, 34, 39, 44};
 

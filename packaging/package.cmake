@@ -17,7 +17,10 @@ add_custom_command(
 add_custom_target(changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/changelog.gz)
 install(FILES ${PROJECT_BINARY_DIR}/changelog.gz ${PROJECT_SOURCE_DIR}/packaging/copyright
         DESTINATION ${doc_dir})
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${doc_dir})
+# The README, and the teacher's guides in English and in Slovak.
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/guide.md
+              ${PROJECT_SOURCE_DIR}/docs/sprievodca.md
+        DESTINATION ${doc_dir})
 
 # The Debian package: cpack -G DEB in the build folder.
 set(CPACK_PACKAGE_NAME agromach)

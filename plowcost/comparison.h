@@ -67,6 +67,10 @@ Screen change_after_graph(Comparison& c);
 void load_built_in_sets(CostModel& m);
 void ask_typed_data(CostModel& m);
 void ask_c1_price(CostModel& m);
+// The prices ask_c1_price accepts, both included (Sk); the explanation
+// screen speaks of 500 000 to 950 000.
+inline constexpr Single c1_lowest = 200000.0f;
+inline constexpr Single c1_highest = 950000.0f;
 
 // The cost table on the screen or the printer, its rows for Wr = 10, 60, ...
 // 360, and the closing listing.

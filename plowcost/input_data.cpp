@@ -78,8 +78,8 @@ void ask_c1_price(CostModel& m) {
   for (;;) {
     print_text("ZADAJ NADOBUDACIU CENU MP C1=", line_end);
     m.C1 = input_number();
-    if (m.C1 < 200000.0f) continue;
-    if (m.C1 > 950000.0f) continue;
+    if (m.C1 < c1_lowest) continue;
+    if (m.C1 > c1_highest) continue;
     return;
   }
 }
