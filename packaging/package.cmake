@@ -37,9 +37,24 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Depends from the libraries the programs link; SDL is loaded when a window
 # opens and libcups when a CUPS queue is printed to, so they are only
-# recommended.
+# recommended, where the build has the window or CUPS.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-2.0-0, libcups2")
+set(recommends)
+if(AGROMACH_WINDOW)
+  list(APPEND recommends libsdl2-2.0-0)
+endif()
+if(AGROMACH_CUPS)
+  list(APPEND recommends libcups2)
+endif()
+list(JOIN recommends ", " CPACK_DEBIAN_PACKAGE_RECOMMENDS)
+# A cross build makes the package of its target (arm64 from the aarch64
+# preset), whose dependencies dpkg-shlibdeps finds among the target's
+# libraries installed through multiarch.
+if(CMAKE_CROSSCOMPILING AND CMAKE_LIBRARY_ARCHITECTURE)
+  execute_process(COMMAND dpkg-architecture -t ${CMAKE_LIBRARY_ARCHITECTURE} -qDEB_HOST_ARCH
+                  OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE
+                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "\
 Two interactive calculators for students of agricultural engineering and

@@ -32,9 +32,9 @@ the last screen stays until a key is pressed.
 
 Exit status: 0 when the program ends, 1 when a fault (a printer fault too) or
 Ctrl+C ends the run, there is neither a terminal nor a desktop, or the last
-screen cannot be written to standard output, 2 for a wrong command line, 129
-when the terminal goes away; a signal ends the program as that signal, the
-terminal restored.
+screen cannot be written to standard output, 2 for a wrong command line or
+--window where no window opens, 129 when the terminal goes away; a signal
+ends the program as that signal, the terminal restored.
 )";
 
 }  // namespace

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The desktop entries: desktop-file-validate reports no error and no warning
-# (a hint is no fault), each starts an installed program, and its icon was
-# made at 64 and 256 px as a PNG of that size.
+# The desktop entries: desktop-file-validate says nothing of them, not even
+# a hint, each starts an installed program, and its icon was made at 64 and
+# 256 px as a PNG of that size.
 #
 #   desktop_entries.sh ICON_DIR ENTRY...   (ICON_DIR holds SIZExSIZE/NAME.png)
 set -euo pipefail
@@ -12,7 +12,7 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 for entry in "$@"; do
   report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate rejects $entry: $report"
-  if grep -E ': (error|warning): ' <<<"$report"; then fail "$entry: $report"; fi
+  [ -z "$report" ] || fail "desktop-file-validate on $entry: $report"
   exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
   [ "$exec_name" = "$(basename "$entry" .desktop)" ] || fail "$entry starts '$exec_name'"
   icon=$(sed -n 's/^Icon=//p' "$entry")
