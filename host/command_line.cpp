@@ -10,16 +10,17 @@ namespace term {
 
 namespace {
 
-enum Option : int { help = 1000, version, terminal, window, printer };
+enum Option : int { help = 1000, version, terminal, window, printer, contrast };
 
 }  // namespace
 
 CommandLine parse_command_line(int argc, char* const argv[], bool accepts_printer) {
-  constexpr std::array<option, 5> all{{{"help", no_argument, nullptr, help},
+  constexpr std::array<option, 6> all{{{"help", no_argument, nullptr, help},
                                        {"version", no_argument, nullptr, version},
                                        {"terminal", no_argument, nullptr, terminal},
                                        {"window", no_argument, nullptr, window},
-                                       {"printer", required_argument, nullptr, printer}}};
+                                       {"printer", required_argument, nullptr, printer},
+                                       {"contrast", required_argument, nullptr, contrast}}};
   // A program that does not print has no --printer at all: getopt_long
   // then calls it an unknown option.
   std::vector<option> options;
@@ -40,6 +41,7 @@ CommandLine parse_command_line(int argc, char* const argv[], bool accepts_printe
   optind = 0;
   opterr = 0;
   int choices = 0;
+  bool contrast_given = false;
   for (;;) {
     const int previous = optind == 0 ? 1 : optind;
     const int found = getopt_long(argc, argv, "+:", options.data(), nullptr);
@@ -62,8 +64,21 @@ CommandLine parse_command_line(int argc, char* const argv[], bool accepts_printe
         if (line.printer) return usage_error("--printer is given twice");
         line.printer = optarg;
         break;
+      case contrast: {
+        if (contrast_given) return usage_error("--contrast is given twice");
+        contrast_given = true;
+        const std::string value = optarg;
+        if (value == "high") {
+          line.contrast = Contrast::high;
+        } else if (value != "normal") {
+          return usage_error("--contrast takes normal or high, not '" + value + "'");
+        }
+        break;
+      }
       case ':':
-        return usage_error("option '--printer' requires an argument");
+        return usage_error(std::string("option '--") +
+                           (optopt == contrast ? "contrast" : "printer") +
+                           "' requires an argument");
       default: {
         // optopt is the short option's character, the long option's value
         // when it was given an argument it does not take, 0 when unknown.

@@ -7,6 +7,8 @@
 //   --window         run in a window, or fail when none can be opened
 //   --printer DEST   (a program that prints) where the printer's bytes go;
 //                    also --printer=DEST
+//   --contrast WHICH the colours: normal (the EGA palette) or high (the
+//                    high-contrast palette of pixels/palette.h)
 //
 // A unique prefix of a long option stands for it (--ver), "--" ends the
 // options, and no operand is taken. Whatever else is given is one line on
@@ -15,6 +17,8 @@
 
 #include <optional>
 #include <string>
+
+#include "pixels/palette.h"
 
 namespace term {
 
@@ -26,6 +30,7 @@ struct CommandLine {
   PresentationChoice presentation = PresentationChoice::automatic;
   // --printer's DEST, as given.
   std::optional<std::string> printer;
+  Contrast contrast = Contrast::normal;
   // What is wrong with a usage_error, without the program's name.
   std::string error;
 };

@@ -121,7 +121,7 @@ int start_program(int argc, char* argv[], const ProgramInfo& info,
       std::printf("%s (agromach) %s\n", name, AGROMACH_VERSION);
       break;
     default:
-      return run_on_host(program, settings, line.presentation, info.title);
+      return run_on_host(program, settings, line.presentation, info.title, line.contrast);
   }
   // An answer that did not reach standard output is a failure.
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
@@ -132,14 +132,16 @@ int start_program(int argc, char* argv[], const ProgramInfo& info,
 }
 
 int run_on_host(const std::function<void()>& program, const RunSettings& given,
-                PresentationChoice choice, [[maybe_unused]] const std::string& title) {
+                PresentationChoice choice, [[maybe_unused]] const std::string& title,
+                Contrast contrast) {
   RunSettings settings = given;
   if (!settings.printer_device) settings.printer_device = line_printer();
   const char* const name = program_invocation_short_name;
   if (choice != PresentationChoice::terminal) {
 #if AGROMACH_WINDOW
     std::string why_not;
-    if (const auto window = WindowPresentation::open(title.empty() ? name : title, &why_not)) {
+    if (const auto window =
+            WindowPresentation::open(title.empty() ? name : title, &why_not, contrast)) {
       return run_keeping_last_screen(*window, program, settings);
     }
     const std::string no_window =
@@ -165,7 +167,7 @@ int run_on_host(const std::function<void()>& program, const RunSettings& given,
   }
   std::unique_ptr<AnsiTerminal> terminal;
   try {
-    terminal = std::make_unique<AnsiTerminal>();
+    terminal = std::make_unique<AnsiTerminal>(contrast);
   } catch (const std::system_error& error) {
     say(std::string("This program needs a terminal or a desktop window to run in: ") +
         error.what() + ".\n");

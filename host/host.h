@@ -50,7 +50,8 @@ int start_program(int argc, char* argv[], const ProgramInfo& info,
 // terminal never tries a window, and window returns 2 with a message where
 // none opens. A desktop that the environment names but where no window
 // opens is said in one line on standard error before the run goes to the
-// terminal. `title` is the window's (empty: the program's name).
+// terminal. `title` is the window's (empty: the program's name); the
+// colours are those of `contrast`'s palette, in the window and the terminal.
 //
 // The exit status: 0 after end_program (in the window, once a key was
 // pressed on the last screen) and when the window is closed; 1 after a
@@ -60,6 +61,6 @@ int start_program(int argc, char* argv[], const ProgramInfo& info,
 // signal (a shell shows 128 plus its number).
 int run_on_host(const std::function<void()>& program, const RunSettings& settings = {},
                 PresentationChoice choice = PresentationChoice::automatic,
-                const std::string& title = {});
+                const std::string& title = {}, Contrast contrast = Contrast::normal);
 
 }  // namespace term

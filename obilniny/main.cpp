@@ -12,10 +12,13 @@ catalogue and shows its machine counts and costs for 1 to 15 combines, as a
 table and as a graph. Its screens are in Slovak.
 
 Options:
-      --terminal  run full-screen in this terminal (at least 80 x 24)
-      --window    run in a window on the desktop
-      --help      show this help and exit
-      --version   show the version and exit
+      --terminal       run full-screen in this terminal (at least 80 x 24)
+      --window         run in a window on the desktop
+      --contrast WHICH high: the screen in a high-contrast palette (every
+                       colour at least 4.5:1 against the black background);
+                       normal (the default): the standard 16 colours
+      --help           show this help and exit
+      --version        show the version and exit
 Without --terminal or --window a window opens where a desktop is at hand,
 and the program runs in the terminal otherwise.
 

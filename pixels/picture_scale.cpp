@@ -65,19 +65,21 @@ constexpr int encode_steps = 1 << 14;
 
 }  // namespace
 
-const std::array<std::array<float, 3>, 16>& linear_palette() {
-  static const auto palette = [] {
+const std::array<std::array<float, 3>, 16>& linear_palette(Contrast contrast) {
+  const auto linear = [](const Palette& palette) {
     std::array<std::array<float, 3>, 16> table{};
     for (std::size_t color = 0; color < table.size(); ++color) {
-      const Rgb rgb = ega_rgb(static_cast<std::uint8_t>(color));
+      const Rgb rgb = palette[color];
       const std::array<std::uint8_t, 3> values = {rgb.r, rgb.g, rgb.b};
       for (std::size_t c = 0; c < 3; ++c) {
         table[color][c] = to_linear(static_cast<float>(values[c]) / 255.0F);
       }
     }
     return table;
-  }();
-  return palette;
+  };
+  static const auto normal = linear(ega_palette);
+  static const auto high = linear(high_contrast_palette);
+  return contrast == Contrast::high ? high : normal;
 }
 
 std::uint8_t encode(float linear) {
@@ -96,8 +98,10 @@ std::uint8_t encode(float linear) {
 
 }  // namespace picture_light
 
-PictureScale::PictureScale(int width, int height)
-    : columns_(ScreenModel::canvas_width, width), rows_(ScreenModel::canvas_height, height) {}
+PictureScale::PictureScale(int width, int height, Contrast contrast)
+    : columns_(ScreenModel::canvas_width, width),
+      rows_(ScreenModel::canvas_height, height),
+      contrast_(contrast) {}
 
 std::vector<Rgb> scaled_picture(const ScreenModel& model, const PictureScale& scale) {
   const std::vector<std::uint8_t> canvas = canvas_pixels(model);

@@ -59,16 +59,18 @@ class ScaleAxis {
 };
 
 namespace picture_light {
-// Each palette colour's red, green and blue in linear light, 0..1.
-const std::array<std::array<float, 3>, 16>& linear_palette();
+// Each colour's red, green and blue in linear light, 0..1, in the palette
+// of `contrast`.
+const std::array<std::array<float, 3>, 16>& linear_palette(Contrast contrast);
 // A linear-light level 0..1 as an 8-bit display value.
 std::uint8_t encode(float linear);
 }  // namespace picture_light
 
 class PictureScale {
  public:
-  // The canvas as a picture of width x height pixels.
-  PictureScale(int width, int height);
+  // The canvas as a picture of width x height pixels, in the colours of
+  // `contrast`'s palette.
+  PictureScale(int width, int height, Contrast contrast = Contrast::normal);
 
   int width() const { return columns_.target(); }
   int height() const { return rows_.target(); }
@@ -77,6 +79,7 @@ class PictureScale {
   bool averages() const { return columns_.averages() || rows_.averages(); }
   const ScaleAxis& columns() const { return columns_; }
   const ScaleAxis& rows() const { return rows_; }
+  Contrast contrast() const { return contrast_; }
 
   // The colour of picture pixel (x, y); color_at(cx, cy) gives the colour
   // number of canvas pixel (cx, cy).
@@ -86,6 +89,7 @@ class PictureScale {
  private:
   ScaleAxis columns_;
   ScaleAxis rows_;
+  Contrast contrast_;
 };
 
 // The whole canvas as a picture (the window's picture inside its black
@@ -94,7 +98,7 @@ std::vector<Rgb> scaled_picture(const ScreenModel& model, const PictureScale& sc
 
 template <typename ColorAt>
 Rgb PictureScale::pixel(int x, int y, const ColorAt& color_at) const {
-  const auto& linear = picture_light::linear_palette();
+  const auto& linear = picture_light::linear_palette(contrast_);
   std::array<float, 3> sum{};
   for (const ScaleAxis::Tap row : rows_.taps(y)) {
     for (const ScaleAxis::Tap column : columns_.taps(x)) {

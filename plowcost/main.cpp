@@ -19,6 +19,9 @@ Options:
                       printer (/dev/lp0, /dev/usb/lp0, ...)
       --terminal      run full-screen in this terminal (at least 80 x 24)
       --window        run in a window on the desktop
+      --contrast WHICH  high: the screen in a high-contrast palette (every
+                      colour at least 4.5:1 against the black background);
+                      normal (the default): the standard 16 colours
       --help          show this help and exit
       --version       show the version and exit
 Without --terminal or --window a window opens where a desktop is at hand,

@@ -24,6 +24,8 @@
 //   LF                    with the cursor on rows 1..23: one row down
 //   ESC [ 38;2;r;g;b m    foreground colour, 24-bit
 //   ESC [ 48;2;0;0;0 m    black background, 24-bit
+//   ESC [ 38;5;n m        foreground colour, of the 256-colour palette
+//   ESC [ 48;5;16 m       black background, of the 256-colour palette
 //   ESC [ 30..37 m        foreground colour, standard colours 0..7
 //   ESC [ 90..97 m        foreground colour, bright colours 8..15
 //   ESC [ 40 m            black background, standard colours
@@ -70,6 +72,10 @@ int standard_sgr(std::uint8_t color) {
   const int rgb = ((color & 1) << 2) | (color & 2) | ((color & 4) >> 2);
   return (color >= 8 ? 90 : 30) + rgb;
 }
+
+// The high-contrast colours (palette.h) in the 256-colour palette.
+constexpr std::array<int, 16> high_contrast_indexes = {16,  69,  34,  37,  203, 170, 172, 249,
+                                                       244, 153, 119, 123, 217, 219, 227, 231};
 
 bool write_all(int fd, std::string_view data) {
   while (!data.empty()) {
@@ -339,10 +345,15 @@ AnsiTerminalOptions AnsiTerminalOptions::from_environment(int tty_fd) {
   return options;
 }
 
-AnsiTerminal::AnsiTerminal() : AnsiTerminal(open_controlling_terminal()) {}
+AnsiTerminal::AnsiTerminal(Contrast contrast)
+    : AnsiTerminal(open_controlling_terminal(), contrast) {}
 
-AnsiTerminal::AnsiTerminal(int tty_fd)
-    : AnsiTerminal(tty_fd, AnsiTerminalOptions::from_environment(tty_fd)) {}
+AnsiTerminal::AnsiTerminal(int tty_fd, Contrast contrast)
+    : AnsiTerminal(tty_fd, [&] {
+        AnsiTerminalOptions options = AnsiTerminalOptions::from_environment(tty_fd);
+        options.contrast = contrast;
+        return options;
+      }()) {}
 
 AnsiTerminal::AnsiTerminal(int tty_fd, const AnsiTerminalOptions& options)
     : fd_(tty_fd),
@@ -459,7 +470,7 @@ void AnsiTerminal::repaint(TerminalState state) {
   rows_shown_ = rows_to_show();
   out_ += "\x1b[?25l";
   if (state == TerminalState::unknown) {
-    out_ += options_.truecolor ? "\x1b[48;2;0;0;0m" : "\x1b[40m";
+    out_ += black_background();
     // After a stop the shell may have reset colours and the cursor shape.
     color_ = -1;
     cursor_insert_ = -1;
@@ -483,7 +494,7 @@ void AnsiTerminal::repaint(TerminalState state) {
 
 void AnsiTerminal::show_too_small() {
   out_ += "\x1b[r\x1b[?25l";
-  out_ += options_.truecolor ? "\x1b[48;2;0;0;0m" : "\x1b[40m";
+  out_ += black_background();
   out_ += "\x1b[2J";
   cursor_visible_ = 0;
   color_ = -1;
@@ -744,16 +755,26 @@ void AnsiTerminal::set_color(std::uint8_t color) {
   color_ = color;
   out_ += "\x1b[";
   if (options_.truecolor) {
-    const auto& levels = ega_levels[color];
+    const Rgb rgb = palette_of(options_.contrast)[color & 0x0F];
     out_ += "38;2";
-    for (const int level : levels) {
+    for (const int value : {int{rgb.r}, int{rgb.g}, int{rgb.b}}) {
       out_ += ';';
-      append_int(out_, level_value[static_cast<std::size_t>(level)]);
+      append_int(out_, value);
     }
+  } else if (options_.contrast == Contrast::high) {
+    out_ += "38;5;";
+    append_int(out_, high_contrast_indexes[color & 0x0F]);
   } else {
     append_int(out_, standard_sgr(color));
   }
   out_ += 'm';
+}
+
+std::string_view AnsiTerminal::black_background() const {
+  if (options_.truecolor) return "\x1b[48;2;0;0;0m";
+  // The 256-colour palette's black is black; the standard colour 0 is often
+  // a dark grey of the terminal's theme.
+  return options_.contrast == Contrast::high ? "\x1b[48;5;16m" : "\x1b[40m";
 }
 
 bool AnsiTerminal::flush() {

@@ -13,7 +13,9 @@
 // line feeds, the cells between written again, a relative move): a typed
 // character costs one byte, a Backspace three. EGA colours are sent as
 // 24-bit colour when the terminal says it has them (COLORTERM "truecolor" or
-// "24bit"), as the 16 standard colours otherwise. Drawn pixels show in the
+// "24bit"), as the 16 standard colours otherwise; the high-contrast palette
+// (palette.h) as 24-bit colour or as the same colours of the 256-colour
+// palette. Drawn pixels show in the
 // blank cells as braille characters, or as ASCII or line characters where
 // the locale or the terminal has no braille (terminal/pixel_cells.h); in a
 // terminal that shows sixel images a screen with drawn pixels is shown as
@@ -38,11 +40,13 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/key_decoder.h"
 #include "core/presentation.h"
 #include "core/screen_model.h"
+#include "pixels/palette.h"
 #include "terminal/pixel_cells.h"
 #include "terminal/shown_rows.h"
 #include "terminal/sixel.h"
@@ -72,6 +76,8 @@ struct AnsiTerminalOptions {
   // its cells are (start-up does not wait for the answer); a screen with
   // drawn pixels is then shown as an image.
   bool query_terminal = false;
+  // The palette the colours are shown in.
+  Contrast contrast = Contrast::normal;
 
   // Truecolor as COLORTERM says, the Linux console's keypad where TERM
   // names it (linux, linux-16color...), the pixel cells the locale and the
@@ -81,9 +87,10 @@ struct AnsiTerminalOptions {
 
 class AnsiTerminal final : public Presentation {
  public:
-  // The controlling terminal (/dev/tty); throws std::system_error when the
-  // process has none or it is not a terminal.
-  AnsiTerminal();
+  // The controlling terminal (/dev/tty), its options from the environment
+  // and the colours in `contrast`'s palette; throws std::system_error when
+  // the process has none or it is not a terminal.
+  explicit AnsiTerminal(Contrast contrast = Contrast::normal);
   // A terminal device already open for reading and writing; it is closed
   // with the presentation.
   AnsiTerminal(int tty_fd, const AnsiTerminalOptions& options);
@@ -100,7 +107,7 @@ class AnsiTerminal final : public Presentation {
   void restore() override;
 
  private:
-  explicit AnsiTerminal(int tty_fd);
+  AnsiTerminal(int tty_fd, Contrast contrast);
 
   static constexpr int width = ScreenModel::width;
   static constexpr int rows = ScreenModel::rows;
@@ -166,6 +173,7 @@ class AnsiTerminal final : public Presentation {
   std::string along_row(int row, int from, int to) const;
   std::string forward(int row, int from, int to) const;
   void set_color(std::uint8_t color);
+  std::string_view black_background() const;
   // Writes what was built since the last flush; false when the terminal is gone.
   bool flush();
   static ShownCell& at(std::vector<ShownCell>& grid, int row, int col) {

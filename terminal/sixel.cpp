@@ -52,7 +52,8 @@ std::uint8_t scaled_pixel(const std::uint8_t* canvas, int x, int y, CellSize cel
   return 0;
 }
 
-std::string sixel_image(const std::uint8_t* canvas, const CellArea& area, CellSize cell) {
+std::string sixel_image(const std::uint8_t* canvas, const CellArea& area, CellSize cell,
+                        const Palette& palette) {
   const int left = (area.first_col - 1) * cell.width;
   const int top = (area.first_row - 1) * cell.height;
   const int w = area.last_col * cell.width;
@@ -81,7 +82,7 @@ std::string sixel_image(const std::uint8_t* canvas, const CellArea& area, CellSi
     out += '#';
     append_int(out, color);
     out += ";2";
-    const Rgb rgb = ega_rgb(static_cast<std::uint8_t>(color));
+    const Rgb rgb = palette[static_cast<std::size_t>(color)];
     for (const int value : {int{rgb.r}, int{rgb.g}, int{rgb.b}}) {
       out += ';';
       append_int(out, (value * 100 + 127) / 255);  // percent

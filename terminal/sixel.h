@@ -9,6 +9,7 @@
 #include <string>
 
 #include "pixels/canvas_pixels.h"
+#include "pixels/palette.h"
 
 namespace term {
 
@@ -37,8 +38,9 @@ std::uint8_t scaled_pixel(const std::uint8_t* canvas, int x, int y, CellSize cel
 // area's bottom right corner), the palette colours the area uses, the bands
 // of six pixel rows, ST. Every pixel of the area is painted, in colour 0
 // where it is black; the image's pixels outside it are left as the terminal
-// shows them.
-std::string sixel_image(const std::uint8_t* canvas, const CellArea& area, CellSize cell);
+// shows them. The colours are those of `palette`.
+std::string sixel_image(const std::uint8_t* canvas, const CellArea& area, CellSize cell,
+                        const Palette& palette = ega_palette);
 
 // What a terminal answered to the start-up queries: primary device
 // attributes (CSI ? ... c), the cell size (CSI 6 ; height ; width t) and

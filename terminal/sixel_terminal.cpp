@@ -131,7 +131,7 @@ bool AnsiTerminal::present_as_image(const ScreenModel& model) {
     hidden = true;
     cursor_visible_ = 0;
     out_ += image_start;
-    out_ += sixel_image(image_canvas_.data(), area, image_cell_);
+    out_ += sixel_image(image_canvas_.data(), area, image_cell_, palette_of(options_.contrast));
     out_ += image_end;
     at_row_ = -1;
     at_col_ = -1;
@@ -142,7 +142,7 @@ bool AnsiTerminal::present_as_image(const ScreenModel& model) {
 
 void AnsiTerminal::send_whole_image() {
   out_ += image_start;
-  out_ += sixel_image(image_canvas_.data(), CellArea{}, image_cell_);
+  out_ += sixel_image(image_canvas_.data(), CellArea{}, image_cell_, palette_of(options_.contrast));
   out_ += image_end;
   at_row_ = -1;
   at_col_ = -1;

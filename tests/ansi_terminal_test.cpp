@@ -25,11 +25,13 @@
 #include "support/key_print.h"
 #include "support/palette.h"
 #include "support/pty.h"
+#include "support/test_names.h"
 #include "support/vt_screen.h"
 
 namespace term {
 namespace {
 
+using test_names::PrintTo;
 using test_pty::Pty;
 using test_vt::Emulator;
 
@@ -70,13 +72,33 @@ void print_line(ScreenModel& model, const std::string& text, int color) {
   model.line_end();
 }
 
-class AnsiTerminalOnPty : public ::testing::TestWithParam<bool> {};
+// The colour modes: 24-bit or the terminal's own colours, in either palette
+// (the high-contrast one goes as the 256-colour palette's entries).
+struct ColourMode {
+  const char* name;
+  bool truecolor;
+  Contrast contrast;
+};
+
+class AnsiTerminalOnPty : public ::testing::TestWithParam<ColourMode> {
+ protected:
+  AnsiTerminalOptions options() const {
+    return AnsiTerminalOptions{.truecolor = GetParam().truecolor,
+                               .handle_signals = false,
+                               .contrast = GetParam().contrast};
+  }
+  // An emulator that reads the colours in the mode's palette.
+  static Emulator emulator() {
+    Emulator emu;
+    if (GetParam().contrast == Contrast::high) emu.palette = &test_palette::high_contrast_rgb;
+    return emu;
+  }
+};
 
 TEST_P(AnsiTerminalOnPty, TerminalShowsTheModelThroughScrollsAndChanges) {
   Pty pty;
-  AnsiTerminal terminal(pty.slave,
-                        AnsiTerminalOptions{.truecolor = GetParam(), .handle_signals = false});
-  Emulator emu;
+  AnsiTerminal terminal(pty.slave, options());
+  Emulator emu = emulator();
   emu.play(pty.output());
   ASSERT_TRUE(emu.alternate);
   ASSERT_TRUE(emu.application_keypad);
@@ -146,9 +168,8 @@ TEST_P(AnsiTerminalOnPty, TerminalShowsTheModelThroughScrollsAndChanges) {
 // the black background, in either colour mode.
 TEST_P(AnsiTerminalOnPty, AClearedScreenSetsNoColourStillInForce) {
   Pty pty;
-  AnsiTerminal terminal(pty.slave,
-                        AnsiTerminalOptions{.truecolor = GetParam(), .handle_signals = false});
-  Emulator emu;
+  AnsiTerminal terminal(pty.slave, options());
+  Emulator emu = emulator();
   emu.play(pty.output());
   ScreenModel model;
   model.reset();
@@ -170,10 +191,13 @@ TEST_P(AnsiTerminalOnPty, AClearedScreenSetsNoColourStillInForce) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(ColourModes, AnsiTerminalOnPty, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& mode) {
-                           return mode.param ? "truecolor" : "standard";
-                         });
+INSTANTIATE_TEST_SUITE_P(ColourModes, AnsiTerminalOnPty,
+                         ::testing::Values(ColourMode{"standard", false, Contrast::normal},
+                                           ColourMode{"truecolor", true, Contrast::normal},
+                                           ColourMode{"HighContrast256", false, Contrast::high},
+                                           ColourMode{"HighContrastTruecolor", true,
+                                                      Contrast::high}),
+                         test_names::by_name);
 
 TEST(AnsiTerminal, ScrollingOneRowCostsAFewBytesAndNothingChangedCostsNothing) {
   Pty pty;

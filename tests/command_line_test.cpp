@@ -142,6 +142,54 @@ INSTANTIATE_TEST_SUITE_P(
                  "unexpected argument '--help'"}),
     test_names::by_name);
 
+// --contrast chooses the palette of the window and the terminal, in both
+// programs.
+struct ContrastCase {
+  const char* name;
+  std::vector<std::string> args;
+  Contrast contrast;
+  std::string error;  // empty: the line runs
+};
+
+class ContrastOption : public testing::TestWithParam<ContrastCase> {};
+
+TEST_P(ContrastOption, ChoosesThePalette) {
+  const ContrastCase& c = GetParam();
+  std::vector<std::string> args{"obilniny"};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
+  for (auto& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const CommandLine line = parse_command_line(static_cast<int>(args.size()), argv.data(), false);
+  EXPECT_EQ(line.error, c.error);
+  EXPECT_EQ(line.action, c.error.empty() ? Action::run : Action::usage_error);
+  if (c.error.empty()) {
+    EXPECT_EQ(line.contrast, c.contrast);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ContrastOption,
+    testing::Values(ContrastCase{"NormalWithoutTheOption", {}, Contrast::normal, ""},
+                    ContrastCase{"High", {"--contrast", "high"}, Contrast::high, ""},
+                    ContrastCase{
+                        "HighJoinedWithAPrefix", {"--contr=high", "--window"}, Contrast::high, ""},
+                    ContrastCase{"Normal", {"--contrast=normal"}, Contrast::normal, ""},
+                    ContrastCase{"OtherValue",
+                                 {"--contrast", "HIGH"},
+                                 Contrast::normal,
+                                 "--contrast takes normal or high, not 'HIGH'"},
+                    ContrastCase{"WithoutItsValue",
+                                 {"--contrast"},
+                                 Contrast::normal,
+                                 "option '--contrast' requires an argument"},
+                    ContrastCase{"Twice",
+                                 {"--contrast=high", "--contrast=high"},
+                                 Contrast::normal,
+                                 "--contrast is given twice"}),
+    test_names::by_name);
+
 // getopt keeps its place between calls; each parse starts afresh.
 TEST(CommandLineParse, EachLineIsReadFromItsStart) {
   std::string name = "obilniny", window = "--window", bogus = "--bogus";

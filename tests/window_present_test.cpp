@@ -4,7 +4,7 @@
 // the model exactly (the cursor mark's cell left out, as it blinks), at the
 // size it opens at and at sizes smaller than the canvas, where each picture
 // pixel averages several canvas pixels, some of them outside the cells that
-// changed. The steps change a cell here and there, as typing does, so that
+// changed, in either palette. The steps change a cell here and there, as typing does, so that
 // a part of the window not drawn again, or drawn from stale pixels, shows
 // at once.
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ void print_line(ScreenModel& model, const std::string& text, int color) {
 
 // How the window shows the model now: the picture's pixels that differ.
 long differing(const x_display::Connection& display, unsigned long id, const ScreenModel& model,
-               std::string& where) {
+               Contrast contrast, std::string& where) {
   const window_picture::Image shot = display.picture_of(id);
   if (shot.width == 0) {
     where = "the window cannot be read";
@@ -46,8 +46,9 @@ long differing(const x_display::Connection& display, unsigned long id, const Scr
   const window_picture::Rect picture = window_picture::picture_in(shot.width, shot.height);
   const window_picture::ScreenshotMatch match =
       window_picture::averages(picture)
-          ? window_picture::compare_scaled(shot, model, picture)
-          : window_picture::compare(shot, canvas_pixels(model), model.cursor_mark(), picture, 0, 0);
+          ? window_picture::compare_scaled(shot, model, picture, contrast)
+          : window_picture::compare(shot, canvas_pixels(model), model.cursor_mark(), picture, 0, 0,
+                                    contrast);
   const long lit = window_picture::lit_outside(shot, picture);
   where = "window " + std::to_string(shot.width) + "x" + std::to_string(shot.height) +
           ", the first wrong pixel at " + std::to_string(match.first_x) + "," +
@@ -59,6 +60,7 @@ struct SizeCase {
   const char* name;
   int width = 0;  // 0: as the window opens
   int height = 0;
+  Contrast contrast = Contrast::normal;
 };
 
 // One server for all sizes: the window's video stays connected to its
@@ -75,7 +77,8 @@ TEST_P(WindowPresentationTest, EveryPresentLeavesTheWholeWindowShowingTheModel) 
   const SizeCase& size = GetParam();
   ASSERT_FALSE(server().name().empty()) << "Xvfb did not start";
   ::setenv("DISPLAY", server().name().c_str(), 1);
-  const std::unique_ptr<WindowPresentation> window = WindowPresentation::open("present_test");
+  const std::unique_ptr<WindowPresentation> window =
+      WindowPresentation::open("present_test", nullptr, size.contrast);
   ASSERT_NE(window, nullptr);
   const x_display::Connection display(server().name());
   ASSERT_TRUE(display.open());
@@ -142,13 +145,13 @@ TEST_P(WindowPresentationTest, EveryPresentLeavesTheWholeWindowShowingTheModel) 
     window->present(model);
     model.forget_changes();
     std::string where;
-    long wrong = differing(display, id, model, where);
+    long wrong = differing(display, id, model, size.contrast, where);
     // The new size reaches the window as an event, which may come after
     // the first present: the window then draws all again at the next.
     for (int wait = 0; first && wrong != 0 && wait < 100; ++wait) {
       ::usleep(20'000);
       window->present(model);
-      wrong = differing(display, id, model, where);
+      wrong = differing(display, id, model, size.contrast, where);
     }
     if (first && size.width > 0) {
       const window_picture::Image shot = display.picture_of(id);
@@ -161,11 +164,13 @@ TEST_P(WindowPresentationTest, EveryPresentLeavesTheWholeWindowShowingTheModel) 
   window->restore();
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, WindowPresentationTest,
-                         testing::Values(SizeCase{"AsOpened"},
-                                         SizeCase{"SmallerThanTheCanvasLetterboxed", 430, 310},
-                                         SizeCase{"NarrowerThanTheCanvasTallerThanIt", 500, 400}),
-                         test_names::by_name);
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, WindowPresentationTest,
+    testing::Values(SizeCase{"AsOpened"}, SizeCase{"SmallerThanTheCanvasLetterboxed", 430, 310},
+                    SizeCase{"NarrowerThanTheCanvasTallerThanIt", 500, 400},
+                    SizeCase{"HighContrastAsOpened", 0, 0, Contrast::high},
+                    SizeCase{"HighContrastSmallerThanTheCanvas", 430, 310, Contrast::high}),
+    test_names::by_name);
 
 }  // namespace
 }  // namespace term

@@ -205,6 +205,7 @@ std::optional<Key> key_for(const SDL_Keysym& keysym) {
 struct WindowPresentation::State {
   SDL_Window* window = nullptr;
   std::string title;
+  Contrast contrast = Contrast::normal;
   // The window's own pixel buffer, drawn into directly; fetched again after
   // the window changed its size.
   SDL_Surface* surface = nullptr;
@@ -364,11 +365,11 @@ bool WindowPresentation::State::take_surface() {
   surface = sdl::api().GetWindowSurface(window);
   if (surface == nullptr) return false;
   for (std::size_t c = 0; c < mapped.size(); ++c) {
-    const Rgb rgb = ega_rgb(static_cast<std::uint8_t>(c));
+    const Rgb rgb = palette_of(contrast)[c];
     mapped[c] = sdl::api().MapRGB(surface->format, rgb.r, rgb.g, rgb.b);
   }
   const SDL_Rect now = picture_rect(surface->w, surface->h);
-  if (now.w != picture.w || now.h != picture.h) scale = PictureScale(now.w, now.h);
+  if (now.w != picture.w || now.h != picture.h) scale = PictureScale(now.w, now.h, contrast);
   picture = now;
   for (int x = 0; x <= canvas_width; ++x) {
     x_at[static_cast<std::size_t>(x)] = picture.x + x * picture.w / canvas_width;
@@ -585,13 +586,15 @@ void WindowPresentation::State::handle_pending() {
 }
 
 std::unique_ptr<WindowPresentation> WindowPresentation::open(const std::string& title,
-                                                             std::string* why_not) {
+                                                             std::string* why_not,
+                                                             Contrast contrast) {
   std::string why;
   const bool desktop_named = std::any_of(desktops.begin(), desktops.end(), [](const Desktop& d) {
     return named(std::getenv(d.variable));
   });
   auto state = std::make_unique<State>();
   state->title = title;
+  state->contrast = contrast;
   if (desktop_named && state->open(why)) {
     return std::unique_ptr<WindowPresentation>(new WindowPresentation(std::move(state)));
   }

@@ -7,7 +7,8 @@
 // pixels are scaled by the nearest neighbour so that the glyphs stay sharp,
 // and averaged where the window is smaller than the canvas, so that no line
 // and no stroke is lost (picture_scale.h). The window is at least 320 x 240.
-// The colours are the exact EGA levels of palette.h. While a line is edited
+// The colours are the exact EGA levels of palette.h, or its high-contrast
+// palette where that is asked for. While a line is edited
 // the cursor mark blinks over its cell: the bottom two pixel rows in
 // overwrite mode, the lower half in insert mode, in the current colour.
 // A present draws only the cells the model changed and the cells the mark
@@ -30,6 +31,7 @@
 #include <string>
 
 #include "core/presentation.h"
+#include "pixels/palette.h"
 
 namespace term {
 
@@ -41,9 +43,11 @@ class WindowPresentation final : public Presentation {
   // where no server answers, is never taken, also where SDL_VIDEODRIVER
   // asks for it. nullptr when the environment names no desktop, or when no
   // window opens there; then `why_not`, where given, tells why in one line
-  // (empty when no desktop is named at all). `title` is the window's title.
+  // (empty when no desktop is named at all). `title` is the window's title;
+  // the colours are those of `contrast`'s palette.
   static std::unique_ptr<WindowPresentation> open(const std::string& title,
-                                                  std::string* why_not = nullptr);
+                                                  std::string* why_not = nullptr,
+                                                  Contrast contrast = Contrast::normal);
   ~WindowPresentation() override;
   WindowPresentation(const WindowPresentation&) = delete;
   WindowPresentation& operator=(const WindowPresentation&) = delete;

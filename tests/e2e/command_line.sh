@@ -54,6 +54,8 @@ if [ "$window" = ON ]; then
 else
   no_window="this build has no window presentation"
 fi
+check "--contrast of another value" 2 "" \
+  "$(hint "obilniny: --contrast takes normal or high, not 'max'" obilniny)" "$obilniny" --contrast max
 check "--window without a desktop" 2 "" "plowcost: --window: $no_window" "$plowcost" --window
 check "no terminal and no desktop" 1 "" \
   "This program needs a terminal or a desktop window to run in: cannot open /dev/tty: No such device or address." \
@@ -62,7 +64,7 @@ stdout_to=/dev/full check "help on a full disk" 1 "" "obilniny: write error" "$o
 
 # The help names every option and the keys.
 "${emulator[@]}" "$plowcost" --help >"$out"
-for word in --printer --terminal --window --help --version Enter Ctrl+T Ctrl+C "Exit status"; do
+for word in --printer --terminal --window --contrast --help --version Enter Ctrl+T Ctrl+C "Exit status"; do
   grep -qF -- "$word" "$out" || { echo "FAIL: plowcost --help does not name $word" >&2; failures=$((failures + 1)); }
 done
 

@@ -37,6 +37,9 @@ class Emulator {
   // the test, as a real one would land on the last row instead.
   explicit Emulator(int height = h) : lines(height), bottom(height) {}
 
+  // The colours that 24-bit and 256-colour sequences are read as.
+  const std::array<std::array<int, 3>, 16>* palette = &test_palette::rgb;
+
   std::array<Cell, static_cast<std::size_t>(w) * h> grid{};
   int lines = h;
   int row = 1, col = 1, top = 1, bottom = h, fg = -1;
@@ -186,21 +189,31 @@ class Emulator {
   }
   void sgr(const std::vector<int>& n) {
     if (n[0] == 38 || n[0] == 48) {
-      ASSERT_EQ(n.size(), 5u);
-      ASSERT_EQ(n[1], 2);
-      const std::array<int, 3> rgb{n[2], n[3], n[4]};
+      // 24-bit, or an entry of the 256-colour palette beyond the standard
+      // colours.
+      ASSERT_TRUE(n.size() > 1 && (n[1] == 2 || n[1] == 5));
+      ASSERT_EQ(n.size(), n[1] == 5 ? 3u : 5u);
+      if (n[1] == 5) {
+        ASSERT_GE(n[2], 16);
+      }
+      const std::array<int, 3> rgb =
+          n[1] == 5 ? test_palette::xterm_256_rgb(n[2]) : std::array<int, 3>{n[2], n[3], n[4]};
       if (n[0] == 48) {
         black_bg = rgb == std::array<int, 3>{0, 0, 0};
         return;
       }
       fg = -1;
       for (int i = 0; i < 16; ++i) {
-        if (test_palette::rgb[static_cast<std::size_t>(i)] == rgb) fg = i;
+        if ((*palette)[static_cast<std::size_t>(i)] == rgb) fg = i;
       }
       return;
     }
     ASSERT_EQ(n.size(), 1u);
     const int v = n[0];
+    // The terminal's own colours show another palette's only by chance.
+    if (v != 0) {
+      ASSERT_EQ(palette, &test_palette::rgb) << "SGR " << v;
+    }
     if (v == 0) {
       fg = -1;
       black_bg = false;

@@ -61,7 +61,8 @@ inline int middle_of(int s, int count, int canvas) {
 }
 
 inline ScreenshotMatch compare(const Image& shot, const std::vector<std::uint8_t>& canvas,
-                               const term::CursorMark& mark, const Rect& picture, int dx, int dy) {
+                               const term::CursorMark& mark, const Rect& picture, int dx, int dy,
+                               term::Contrast contrast = term::Contrast::normal) {
   constexpr int cw = term::ScreenModel::canvas_width;
   constexpr int ch = term::ScreenModel::canvas_height;
   ScreenshotMatch result{dx, dy};
@@ -71,7 +72,8 @@ inline ScreenshotMatch compare(const Image& shot, const std::vector<std::uint8_t
       if (mark.visible && x / 8 + 1 == mark.col && y / 14 + 1 == mark.row) continue;
       const int sx = picture.x + dx + middle_of(x, picture.w, cw);
       const bool inside = sx >= 0 && sy >= 0 && sx < shot.width && sy < shot.height;
-      const Rgb want = term::ega_rgb(canvas[static_cast<std::size_t>(y * cw + x)]);
+      const Rgb want =
+          term::palette_of(contrast)[canvas[static_cast<std::size_t>(y * cw + x)] & 0x0F];
       if (!inside || !(shot.at(sx, sy) == want)) {
         if (result.differing++ == 0) {
           result.first_x = x;
@@ -88,8 +90,9 @@ inline ScreenshotMatch compare(const Image& shot, const std::vector<std::uint8_t
 // from the model, those that show part of the cursor mark's cell left out.
 // The differing pixel is given in the picture's own pixels.
 inline ScreenshotMatch compare_scaled(const Image& shot, const term::ScreenModel& model,
-                                      const Rect& picture) {
-  const term::PictureScale scale(picture.w, picture.h);
+                                      const Rect& picture,
+                                      term::Contrast contrast = term::Contrast::normal) {
+  const term::PictureScale scale(picture.w, picture.h, contrast);
   const std::vector<Rgb> want = term::scaled_picture(model, scale);
   const term::CursorMark& mark = model.cursor_mark();
   const int mark_x =
