@@ -318,6 +318,33 @@ ShownCell shown_cell(const ScreenModel& model, int row, int col, PixelCells cell
   return ShownCell{glyph, static_cast<std::uint8_t>(cell.color & 0x0F)};
 }
 
+std::vector<std::string> size_request_rows(int term_width, int term_height) {
+  constexpr int width = ScreenModel::width;
+  const std::array<std::string, 3> lines = {
+      "This program needs a terminal of at least " + std::to_string(width) + " x " +
+          std::to_string(least_terminal_rows) + ";",
+      "this one is " + std::to_string(term_width) + " x " + std::to_string(term_height) + ".",
+      "Please enlarge it.",
+  };
+  // Each line word-wrapped to the width there is (auto-wrap is off).
+  const auto line_width = static_cast<std::size_t>(std::max(term_width, 1));
+  std::vector<std::string> rows;
+  for (const std::string& text : lines) {
+    std::size_t pos = 0;
+    while (pos < text.size() && static_cast<int>(rows.size()) < term_height) {
+      std::size_t end = std::min(text.size(), pos + line_width);
+      if (end < text.size()) {
+        const std::size_t blank = text.rfind(' ', end);
+        if (blank != std::string::npos && blank > pos) end = blank;
+      }
+      rows.push_back(text.substr(pos, end - pos));
+      pos = end;
+      while (pos < text.size() && text[pos] == ' ') ++pos;
+    }
+  }
+  return rows;
+}
+
 termios raw_mode_of(const termios& found) {
   termios raw = found;
   raw.c_iflag &=
@@ -499,31 +526,12 @@ void AnsiTerminal::show_too_small() {
   cursor_visible_ = 0;
   color_ = -1;
   set_color(15);
-  const std::array<std::string, 3> lines = {
-      "This program needs a terminal of at least " + std::to_string(width) + " x " +
-          std::to_string(least_terminal_rows) + ";",
-      "this one is " + std::to_string(term_width_) + " x " + std::to_string(term_height_) + ".",
-      "Please enlarge it.",
-  };
-  // Each line word-wrapped to the width there is (auto-wrap is off).
-  const auto line_width = static_cast<std::size_t>(term_width_);
   int row = 1;
-  for (const std::string& text : lines) {
-    std::size_t pos = 0;
-    while (pos < text.size() && row <= term_height_) {
-      std::size_t end = std::min(text.size(), pos + line_width);
-      if (end < text.size()) {
-        const std::size_t blank = text.rfind(' ', end);
-        if (blank != std::string::npos && blank > pos) end = blank;
-      }
-      out_ += "\x1b[";
-      append_int(out_, row);
-      out_ += 'H';
-      out_.append(text, pos, end - pos);
-      pos = end;
-      while (pos < text.size() && text[pos] == ' ') ++pos;
-      ++row;
-    }
+  for (const std::string& text : size_request_rows(term_width_, term_height_)) {
+    out_ += "\x1b[";
+    append_int(out_, row++);
+    out_ += 'H';
+    out_ += text;
   }
   at_row_ = -1;
   at_col_ = -1;

@@ -60,6 +60,12 @@ namespace term {
 ShownCell shown_cell(const ScreenModel& model, int row, int col,
                      PixelCells cells = PixelCells::braille);
 
+// What a terminal of term_width x term_height, smaller than
+// least_terminal_rows rows or the screen's width, shows instead of the
+// screen: the request to enlarge it, its lines word-wrapped to the width,
+// no more rows than the terminal has.
+std::vector<std::string> size_request_rows(int term_width, int term_height);
+
 // The raw mode a terminal is put in, from its settings as found: bytes as
 // typed (Ctrl+C and Ctrl+Z as keys, CR not turned into LF), no echo, output
 // exactly as sent.

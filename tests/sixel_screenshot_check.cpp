@@ -2,11 +2,14 @@
 // Compares a screenshot of a sixel terminal running a program with the
 // screen model that the same typed keys give on the scripted presentation.
 //
-//   sixel_screenshot_check PROGRAM SHOT.xwd CELL_WIDTH CELL_HEIGHT image|no-image [TYPED...]
+//   sixel_screenshot_check PROGRAM SCREEN SHOT.xwd CELL_WIDTH CELL_HEIGHT image|no-image
+//                          [TYPED...]
 //
 // PROGRAM is obilniny or plowcost; each TYPED is one line ended with Enter,
-// or, beginning with "+", keys typed without Enter. CELL_WIDTH x
-// CELL_HEIGHT is the terminal's cell in pixels.
+// or, beginning with "+", keys typed without Enter. The model must be the
+// screen SCREEN names (support/named_screens.h), or the check exits 3 at
+// once, as no screenshot could agree. CELL_WIDTH x CELL_HEIGHT is the
+// terminal's cell in pixels.
 //
 // image: the canvas, scaled so that each of its cells covers a cell of the
 // terminal, stands in the screenshot from the top left of the text area (the
@@ -26,8 +29,9 @@
 
 #include "pixels/canvas_pixels.h"
 #include "pixels/palette.h"
-#include "scripted/scripted.h"
+#include "support/named_screens.h"
 #include "support/programs.h"
+#include "support/reference_run.h"
 #include "support/xwd_image.h"
 
 namespace {
@@ -92,21 +96,34 @@ Match compare(const Image& shot, const std::vector<std::uint8_t>& canvas,
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 6) {
-    std::cerr << "usage: sixel_screenshot_check PROGRAM SHOT.xwd CELL_WIDTH CELL_HEIGHT "
+  if (argc < 7) {
+    std::cerr << "usage: sixel_screenshot_check PROGRAM SCREEN SHOT.xwd CELL_WIDTH CELL_HEIGHT "
                  "image|no-image [TYPED...]\n";
     return 2;
   }
   const std::function<void()>* const program = test_programs::named(argv[1]);
-  const int cell_w = std::atoi(argv[3]);
-  const int cell_h = std::atoi(argv[4]);
-  const std::string mode = argv[5];
+  const int cell_w = std::atoi(argv[4]);
+  const int cell_h = std::atoi(argv[5]);
+  const std::string mode = argv[6];
   if (program == nullptr || cell_w <= 0 || cell_h <= 0 || (mode != "image" && mode != "no-image")) {
     std::cerr << "sixel_screenshot_check: bad arguments\n";
     return 2;
   }
   try {
-    const Image shot = xwd_image::read_xwd(argv[2]);
+    std::string typed;
+    for (int i = 7; i < argc; ++i) {
+      const std::string arg = argv[i];
+      typed += arg.starts_with("+") ? arg.substr(1) : arg + "\r";
+    }
+    // The program waits for the next key, as the terminal's does.
+    const reference_run::Run run = reference_run::run(*program, term::keys_for(typed));
+    const term::ScreenModel& model = run.shown;
+    if (!named_screens::shows(model, named_screens::text_of(argv[2]))) {
+      std::cout << "the model of these keys is not the screen " << argv[2] << " (\""
+                << named_screens::text_of(argv[2]) << "\")\n";
+      return 3;
+    }
+    const Image shot = xwd_image::read_xwd(argv[3]);
     if (mode == "no-image") {
       long red = 0;
       for (const Rgb& pixel : shot.pixels) {
@@ -116,18 +133,6 @@ int main(int argc, char** argv) {
       std::cout << red << " pixels of the palette's red\n";
       return red == 0 ? 0 : 1;
     }
-    std::string typed;
-    for (int i = 6; i < argc; ++i) {
-      const std::string arg = argv[i];
-      typed += arg.starts_with("+") ? arg.substr(1) : arg + "\r";
-    }
-    term::ScriptedPresentation display(typed);
-    try {
-      term::run_scripted(display, *program);
-    } catch (const term::ScriptExhausted&) {
-      // The program waits for the next key, as the terminal's does.
-    }
-    const term::ScreenModel& model = display.shown();
     const std::vector<std::uint8_t> canvas = term::canvas_pixels(model);
     Match best;
     best.differing = -1;

@@ -2,11 +2,13 @@
 // Compares a screenshot of a program's window with the screen model that
 // the same typed answers give on the scripted presentation.
 //
-//   window_screenshot_check PROGRAM SHOT.xwd MODEL.png [ANSWER...]
+//   window_screenshot_check PROGRAM SCREEN SHOT.xwd MODEL.png [ANSWER...]
 //
 // PROGRAM is obilniny or plowcost; each ANSWER is one typed line ended with
-// Enter. SHOT.xwd is the window's client area as xwd writes it. The model's
-// PNG is written to MODEL.png for a look at a failure.
+// Enter. The model must be the screen SCREEN names (support/named_screens.h),
+// or the check exits 3 at once, as no screenshot could agree. SHOT.xwd is the
+// window's client area as xwd writes it. The model's PNG is written to
+// MODEL.png for a look at a failure.
 //
 // The picture is the largest 4:3 rectangle in the window, centred; outside
 // it the window must be black. Each canvas pixel is read in the middle of
@@ -32,8 +34,9 @@
 #include "pixels/canvas_pixels.h"
 #include "pixels/palette.h"
 #include "pixels/png_image.h"
-#include "scripted/scripted.h"
+#include "support/named_screens.h"
 #include "support/programs.h"
+#include "support/reference_run.h"
 #include "support/window_picture.h"
 #include "support/xwd_image.h"
 
@@ -121,8 +124,8 @@ std::vector<Line> lines_not_shown(const Image& shot, const std::vector<std::uint
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 4) {
-    std::cerr << "usage: window_screenshot_check PROGRAM SHOT.xwd MODEL.png [ANSWER...]\n";
+  if (argc < 5) {
+    std::cerr << "usage: window_screenshot_check PROGRAM SCREEN SHOT.xwd MODEL.png [ANSWER...]\n";
     return 2;
   }
   const std::function<void()>* const program = test_programs::named(argv[1]);
@@ -132,18 +135,20 @@ int main(int argc, char** argv) {
   }
   try {
     std::string typed;
-    for (int i = 4; i < argc; ++i) typed += std::string(argv[i]) + "\r";
-    term::ScriptedPresentation display(typed);
-    try {
-      term::run_scripted(display, *program);
-    } catch (const term::ScriptExhausted&) {
-      // The program waits for the next answer, as the window's does.
+    for (int i = 5; i < argc; ++i) typed += std::string(argv[i]) + "\r";
+    // The program waits for the next answer, as the window's does, or holds
+    // its last screen.
+    const reference_run::Run run = reference_run::run(*program, term::keys_for(typed));
+    const term::ScreenModel& model = run.shown;
+    term::write_png(model, argv[4]);
+    if (!named_screens::shows(model, named_screens::text_of(argv[2]))) {
+      std::cout << "the model of these answers is not the screen " << argv[2] << " (\""
+                << named_screens::text_of(argv[2]) << "\"): see " << argv[4] << "\n";
+      return 3;
     }
-    const term::ScreenModel& model = display.shown();
-    term::write_png(model, argv[3]);
     const std::vector<std::uint8_t> canvas = term::canvas_pixels(model);
 
-    const Image shot = read_xwd(argv[2]);
+    const Image shot = read_xwd(argv[3]);
     const Rect picture = picture_in(shot.width, shot.height);
     ScreenshotMatch best;
     best.differing = -1;

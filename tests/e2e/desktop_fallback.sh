@@ -35,7 +35,6 @@ done
 [ -n "$missing" ] || fail "no free display number"
 
 start_shell 130 40
-title="Z O S T A V O V A N I E"
 # The pane with the lines that scrolled off it.
 history() { tmx capture-pane -p -S -100 -t e2e; }
 
@@ -57,11 +56,12 @@ for row in "${cases[@]}"; do
   tmx send-keys -t e2e clear Enter
   sleep 0.2
   tmx clear-history -t e2e
+  screens_of obilniny
   tmx send-keys -t e2e "env $environment $binary $arguments; echo DONE-\$?" Enter
   case "$outcome" in
     terminal)
       # At once: a second is far more than a start in the terminal takes.
-      wait_for "$title" 3
+      expect_screen obilniny.title 3
       [ "$(pane_flag alternate_on)" = 1 ] || fail "$name: not on the terminal's alternate screen"
       [ -z "$(windows)" ] || fail "$name: a window opened"
       if [ -z "$note" ]; then

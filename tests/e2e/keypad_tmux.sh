@@ -15,37 +15,36 @@ trap 'cleanup; rm -rf "$run_dir"' EXIT
 
 # keypad KEYS...: the keypad's keys, then its Enter.
 keypad() {
-  tmx send-keys -t e2e "$@" KPEnter
+  press "$@" KPEnter
   sleep 0.05
 }
 
 start_run "answered from the keypad" "$program"
-wait_for "S T A N O V E N I E   H R A N I C"
+screens_of plowcost
+expect_screen plowcost.title
 [ "$(pane_flag keypad_flag)" = 1 ] || fail "the keypad is not in application mode"
 keypad
-wait_for "Ak vyjadrime priebeh"
+expect_screen plowcost.first_explanation
 keypad
-wait_for "Program ale umoznuje"
+expect_screen plowcost.second_explanation
 keypad
-wait_for "AK CHCES VLOZENE UDAJE ZADAJ 1,INAK 0"
-tmx send-keys -t e2e KP- KP+ KP. KP* KP/ KP7 KP8 KP9 KP4 KP6 KP2 KP3
-wait_for "? -+.*/7894623"
+expect_screen plowcost.data_question
+press KP- KP+ KP. KP* KP/ KP7 KP8 KP9 KP4 KP6 KP2 KP3
+expect_screen plowcost.data_question
 # Esc empties the line; a sequence right after it would be Alt with a key.
-tmx send-keys -t e2e Escape
+press Escape
 sleep 0.2
 keypad KP1
-wait_for "ZADAJ NADOBUDACIU CENU MP C1="
+expect_screen plowcost.c1_question
 keypad KP5 KP0 KP0 KP0 KP0 KP0
-wait_for "AK CHCES TABULKU NA OBRAZOVKU ZADAJ 1"
+expect_screen plowcost.table_question
 keypad KP1
-wait_for "stlac -ENTER-"
+expect_screen plowcost.table
 keypad
-wait_for "AK CHCES GRAFICKY VYSTUP, ZADAJ 1"
 # The table that the keypad's price made.
-pane | grep -qxF "SURADNICA VYKONNOSTI                 X= 206.9281 [ha]" ||
-  fail "no break-even point of C1 = 500000"
+expect_screen plowcost.graph_question
 keypad KP2
-wait_for "AK CHCES MENIT C1 ZADAJ 1,INAK 0"
+expect_screen plowcost.change_question
 keypad KP0
 run_ended 0
 echo "keypad in tmux: ok"

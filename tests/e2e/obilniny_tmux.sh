@@ -1,43 +1,42 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The real obilniny in a real terminal: a table row at its columns, and the
-# terminal as it was found after a normal end and after SIGTERM.
+# The real obilniny in a real terminal: the walk-through, the complex table
+# with its rows at their columns, as the scripted run of the same keys
+# shows them, and the terminal as it was found after a normal end and after
+# SIGTERM.
 source "$(dirname "$0")/tmux_lib.sh"
 source "$(dirname "$0")/walkthrough_answers.sh"
 program=$(program_command "$1")
 
 start_shell 90 30
+screens_of obilniny
 tmx send-keys -t e2e "stty -a > /tmp/e2e-$$-before; $program; stty -a > /tmp/e2e-$$-after; echo DONE-\$?" Enter
-wait_for "Z O S T A V O V A N I E"
+expect_screen obilniny.title
 [ "$(pane_flag alternate_on)" = 1 ] || fail "not on the alternate screen"
 for answer in "${walk_through[@]}"; do
   type_line "$answer"
 done
-wait_for "AK VOLIS OK E 512 ZADAJ 1"
+expect_screen obilniny.combine_question
 type_line 1
-wait_for "AK VOLIS PRAGU S5T-2 ZADAJ 1"
+expect_screen obilniny.vehicle_question
 type_line 1
-wait_for "AK VOLIS LIS K 453 ZADAJ 1"
+expect_screen obilniny.press_question
 type_line 1
-wait_for "ZADAJ DOPRAVNU VZDIALENOST"
+expect_screen obilniny.distance_question
 type_line 5
-wait_for "STLAC -ENTER-"
+expect_screen obilniny.table
 type_line ""
-wait_for "AK CHCES GRAFICKY VYSTUP"
-row=$(pane | grep -E '^ 1 ' | tail -n 1)
-expected=" 1        2        1       544.9756   895.5311"
-[ "$row" = "$expected" ] || fail "first table row is '$row'"
-row15=$(pane | grep -E '^ 15 ' | tail -n 1)
-[[ "$row15" == " 15       11       14      471.28"* ]] || fail "last table row is '$row15'"
+expect_screen obilniny.graph_question
 type_line 2
-wait_for "AK CHCES ZMENIT ZLOZENIE"
+expect_screen obilniny.change_question
 type_line 0
-wait_for "AK CHCES PROGRAM OD ZACIATKU"
+expect_screen obilniny.again_question
 type_line 0
 wait_for "DONE-0"
 expect_terminal_restored "/tmp/e2e-$$-before" "/tmp/e2e-$$-after" "after the end"
 
 # A run ended by SIGTERM at a question restores the terminal as well.
-expect_restored_after_sigterm "$program" "Z O S T A V O V A N I E" "/tmp/e2e-$$-before" "/tmp/e2e-$$-after"
+screens_of obilniny
+expect_restored_after_sigterm "$program" "/tmp/e2e-$$-before" "/tmp/e2e-$$-after" expect_screen obilniny.title
 rm -f /tmp/e2e-$$-before /tmp/e2e-$$-after
 echo "obilniny in tmux: ok"

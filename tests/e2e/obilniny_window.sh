@@ -42,10 +42,10 @@ windows() { xdotool search --onlyvisible --name '^obilniny' 2>/dev/null || true;
 await_window
 [ -n "$window" ] || fail "no window appeared"
 title=$(xdotool getwindowname "$window")
-[ "$title" = "obilniny - zostavovanie strojovych liniek" ] || fail "the window's title is '$title'"
+[ "$title" = "$(screen_text obilniny.window_title)" ] || fail "the window's title is '$title'"
 xdotool windowfocus --sync "$window"
 
-shows() { window_shows obilniny "$1"; }
+shows() { window_shows obilniny "$1" "$2"; }
 
 answers=()
 # edit LINE KEY...: makes LINE with the editing keys (a key "=TEXT" types
@@ -68,21 +68,21 @@ edit "${walk_through[5]}" =100 Home ctrl+Right =0                 # S
 edit "${walk_through[6]}" =0 Home Insert =1                       # D
 edit "${walk_through[7]}" =.8 Home Insert =0 End =x BackSpace     # Km
 edit "${walk_through[8]}" =N Escape =Y                            # Y/N
-shows step2 || fail "the lines edited in step 2 are not shown as typed"
+shows step2 obilniny.daily_output || fail "the lines edited in step 2 are not shown as typed"
 answer "${walk_through[9]}"                                       # the pause under Wd
 edit "${walk_through[10]}" =1257 Left Delete                      # Wd
 edit "${walk_through[11]}" "=10 55" ctrl+Left ctrl+End BackSpace  # T07
 edit "${walk_through[12]}" =07 Home Right Insert =.               # K07
-shows step3 || fail "the lines edited in step 3 are not shown as typed"
+shows step3 obilniny.step3_confirm || fail "the lines edited in step 3 are not shown as typed"
 answer "${walk_through[@]:13}"                                    # the rest of the walk-through
 answer 1 1 1 5 ""
 
-shows table || fail "the window does not show the complex table as the model has it"
+shows table obilniny.graph_question || fail "the window does not show the complex table as the model has it"
 answer 1
-shows graph || fail "the window does not show the unit-cost graph as the model has it"
+shows graph obilniny.graph || fail "the window does not show the unit-cost graph as the model has it"
 # Taller than 4:3 and wholly on the screen, as xwd sees only that part.
 xdotool windowmove "$window" 0 0 windowsize "$window" 1300 1050
-shows resized || fail "the resized window does not show the graph letterboxed"
+shows resized obilniny.graph || fail "the resized window does not show the graph letterboxed"
 
 python3 "$here/close_window.py" "$window"
 await_end "$program_pid"

@@ -47,29 +47,29 @@ for ((row = 17; row <= 21; row++)); do crossing_cells+=("$row,49"); done
 frame_cells=()
 for ((row = 1; row <= 21; row++)); do frame_cells+=("$row,13"); done
 
-# Name, environment, the characters the pane may hold, one it must hold.
+# Name, environment, the characters the pane may hold, one it must hold,
+# and the cells the screens are then shown with (expected_screen --cells).
 cases=(
-  "C locale|LANG=C TERM=xterm-256color|[\x20-\x7e\n]|/"
-  "C locale over a UTF-8 LANG|LC_ALL=C LANG=C.UTF-8 TERM=xterm-256color|[\x20-\x7e\n]|/"
-  "Linux console in UTF-8|LANG=C.UTF-8 TERM=linux|[\x20-\x7e\n\u2500\u2502\u253C\u2588]|─"
-  "UTF-8 terminal|LANG=C.UTF-8 TERM=xterm-256color|[\x20-\x7e\n\u2800-\u28FF]|⠒"
+  "C locale|LANG=C TERM=xterm-256color|[\x20-\x7e\n]|/|ascii"
+  "C locale over a UTF-8 LANG|LC_ALL=C LANG=C.UTF-8 TERM=xterm-256color|[\x20-\x7e\n]|/|ascii"
+  "Linux console in UTF-8|LANG=C.UTF-8 TERM=linux|[\x20-\x7e\n\u2500\u2502\u253C\u2588]|─|console_lines"
+  "UTF-8 terminal|LANG=C.UTF-8 TERM=xterm-256color|[\x20-\x7e\n\u2800-\u28FF]|⠒|braille"
 )
 for entry in "${cases[@]}"; do
-  IFS='|' read -r name environment allowed needed <<<"$entry"
+  IFS='|' read -r name environment allowed needed cells <<<"$entry"
 
   cleanup
   TMUX_SOCKET="e2e-$$-$RANDOM"
   start_shell 90 30
+  screens_of plowcost --cells "$cells"
   tmx send-keys -t e2e "env $environment $plowcost; echo DONE-\$?" Enter
   plowcost_to_table_question 500000
   type_line 1
-  wait_for "stlac -ENTER-"
+  expect_screen plowcost.table
   type_line ""
-  wait_for "AK CHCES GRAFICKY VYSTUP, ZADAJ 1"
+  expect_screen plowcost.graph_question
   type_line 1
-  wait_for "SURADNICE PRIESECNIKA:"
-  wait_for "[ha/rok]"
-  sleep 0.2
+  expect_screen plowcost.graph
   extra=$(others "$allowed")
   [ -z "$extra" ] || fail "plowcost, $name: characters beyond those chosen: $extra"
   pane | grep -qF -- "$needed" || fail "plowcost, $name: no $needed on the graph"
@@ -77,25 +77,23 @@ for entry in "${cases[@]}"; do
   signal_program TERM "$plowcost" || fail "no plowcost to end"
   wait_for "DONE-143"
 
+  screens_of obilniny --cells "$cells"
   tmx send-keys -t e2e "clear; env $environment $obilniny; echo DONE-\$?" Enter
-  wait_for "Z O S T A V O V A N I E"
+  expect_screen obilniny.title
   for answer in "${walk_through[@]}"; do
     type_line "$answer"
   done
-  for question in "AK VOLIS OK E 512 ZADAJ 1" "AK VOLIS PRAGU S5T-2 ZADAJ 1" \
-    "AK VOLIS LIS K 453 ZADAJ 1"; do
-    wait_for "$question"
+  for question in combine vehicle press; do
+    expect_screen "obilniny.${question}_question"
     type_line 1
   done
-  wait_for "ZADAJ DOPRAVNU VZDIALENOST"
+  expect_screen obilniny.distance_question
   type_line 5
-  wait_for "STLAC -ENTER-"
+  expect_screen obilniny.table
   type_line ""
-  wait_for "AK CHCES GRAFICKY VYSTUP"
+  expect_screen obilniny.graph_question
   type_line 1
-  wait_for "pocet obilnych kombajnov  n"
-  wait_for "vzdialenost:"
-  sleep 0.2
+  expect_screen obilniny.graph
   extra=$(others "$allowed")
   [ -z "$extra" ] || fail "obilniny, $name: characters beyond those chosen: $extra"
   cells_shown "obilniny, $name" "${frame_cells[@]}"

@@ -101,28 +101,28 @@ done
 expected=$work/expected.txt
 awk '{ printf "%s\r\n", $0 }' "$fixture" > "$expected"
 
-# run_to_printer QUEUE: plowcost with its printer on QUEUE, the built-in
-# sets and C1 = 500000, up to the table on the printer.
+# run_to_printer QUEUE PRINTER: plowcost with its printer on QUEUE, which
+# answers as the scripted run's PRINTER (expected_screen --printer), the
+# built-in sets and C1 = 500000, up to the table on the printer.
 run_to_printer() {
+  screens_of plowcost --printer "$2"
   tmx send-keys -t e2e "clear; CUPS_SERVER=$socket $program --terminal --printer lp:$1; echo DONE-\$?" Enter
   plowcost_to_table_question 500000
   type_line 2
 }
 
-# dismiss_report: a key once the fault report has settled (a key typed
+# report_ends_run: a key once the fault report has settled (a key typed
 # before that is thrown away), and the run's status 1.
-dismiss_report() {
-  wait_for "Hit any key to return to system"
-  sleep 0.6
-  tmx send-keys -t e2e x
+report_ends_run() {
+  dismiss_report
   wait_for "DONE-1"
 }
 
 start_shell 90 30
 
 # The whole printout as one job, handed over when the run ends.
-run_to_printer TESTQUEUE
-wait_for "AK CHCES MENIT C1 ZADAJ 1,INAK 0"
+run_to_printer TESTQUEUE ok
+expect_screen plowcost.change_question
 [ ! -s "$printed" ] || fail "the job was sent before the run ended"
 type_line 0
 wait_for "DONE-0"
@@ -135,14 +135,14 @@ jobs=$(lpstat -h "$socket" -W completed -o TESTQUEUE | wc -l)
 [ "$jobs" = 1 ] || fail "$jobs jobs instead of one"
 
 # No such queue: the first printed line ends the run.
-run_to_printer NOSUCH
-wait_for "Device unavailable in "
-dismiss_report
+run_to_printer NOSUCH unavailable
+expect_screen report.device_unavailable
+report_ends_run
 
 # A queue that refuses the job: said when the run ends, never silently.
-run_to_printer CLOSED
-wait_for "AK CHCES MENIT C1 ZADAJ 1,INAK 0"
+run_to_printer CLOSED io_error@close
+expect_screen plowcost.change_question
 type_line 0
-wait_for "Device I/O error in "
-dismiss_report
+expect_screen report.io_error
+report_ends_run
 echo "plowcost through CUPS: ok"

@@ -15,14 +15,15 @@ awk '{ printf "%s\r\n", $0 }' "$fixture" > "$expected"
 : > "$device"
 
 start_shell 90 30
+screens_of plowcost
 tmx send-keys -t e2e "$program; echo DONE-\$?" Enter
 plowcost_to_table_question 500000
 type_line 2
-wait_for "AK CHCES MENIT C1 ZADAJ 1,INAK 0"
 # The table went to the printer, its 28 lines all sent by now; the screen
-# has only the questions.
+# has only the questions, and no table's title.
+expect_screen plowcost.change_question
 cmp -s <(head -n 28 "$expected") "$device" || fail "the printed table differs: $(cmp <(head -n 28 "$expected") "$device" 2>&1)"
-if pane | grep -qF "TABULKA NAKLADOV"; then fail "the printer table is on the screen"; fi
+if pane | grep -qF -- "$(screen_text plowcost.table)"; then fail "the printer table is on the screen"; fi
 type_line 0
 wait_for "DONE-0"
 cmp -s "$expected" "$device" || fail "the printer output differs: $(cmp "$expected" "$device" 2>&1)"

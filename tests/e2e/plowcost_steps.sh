@@ -1,35 +1,35 @@
 # SPDX-License-Identifier: MIT
 # The way into plowcost that its end-to-end tests share: the title and the
 # explanation screens, the built-in sets and a price C1, up to the question
-# where the table goes.
+# where the table goes. Each screen on the way is the scripted run's.
 plowcost_to_table_question() {
   plowcost_to_c1_question
   type_line "$1"
-  wait_for "AK CHCES TABULKU NA OBRAZOVKU ZADAJ 1"
+  expect_screen plowcost.table_question
 }
 
 # From the title to the question for the price C1, with the built-in sets.
 plowcost_to_c1_question() {
-  wait_for "S T A N O V E N I E   H R A N I C"
+  expect_screen plowcost.title
   type_line ""
-  wait_for "Ak vyjadrime priebeh"
+  expect_screen plowcost.first_explanation
   type_line ""
-  wait_for "Program ale umoznuje"
+  expect_screen plowcost.second_explanation
   type_line ""
-  wait_for "AK CHCES VLOZENE UDAJE ZADAJ 1,INAK 0"
+  expect_screen plowcost.data_question
   type_line 1
-  wait_for "ZADAJ NADOBUDACIU CENU MP C1="
+  expect_screen plowcost.c1_question
 }
 
 # The rest of a run from the question where the table goes: a screen table,
 # no graph, no new C1, and the end with the value listing.
 plowcost_table_to_end() {
   type_line 1
-  wait_for "stlac -ENTER-"
+  expect_screen plowcost.table
   type_line ""
-  wait_for "AK CHCES GRAFICKY VYSTUP, ZADAJ 1"
+  expect_screen plowcost.graph_question
   type_line 2
-  wait_for "AK CHCES MENIT C1 ZADAJ 1,INAK 0"
+  expect_screen plowcost.change_question
   type_line 0
 }
 

@@ -58,7 +58,7 @@ windows() { xdotool search --onlyvisible --name '^plowcost' 2>/dev/null || true;
 await_window
 [ -n "$window" ] || fail "no window appeared"
 title=$(xdotool getwindowname "$window")
-[ "$title" = "plowcost - porovnanie nakladov na orbu" ] || fail "the window's title is '$title'"
+[ "$title" = "$(screen_text plowcost.window_title)" ] || fail "the window's title is '$title'"
 xdotool windowfocus --sync "$window"
 
 size() { xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
@@ -73,20 +73,20 @@ has_size() {
 }
 
 answers=()
-shows() { window_shows plowcost "$1"; }
+shows() { window_shows plowcost "$1" "$2"; }
 
-shows title || fail "the window does not show the title screen"
+shows title plowcost.title || fail "the window does not show the title screen"
 opened=$(size)
 xdotool key F11
 has_size "$screen_size" || fail "F11 did not make the window cover the screen: $(size)"
-shows full_screen || fail "full screen does not show the title screen"
+shows full_screen plowcost.title || fail "full screen does not show the title screen"
 xdotool key F11
 has_size "$opened" || fail "F11 again did not give the window its size back: $(size)"
 # The title waits at its Enter pause: an Enter taken would show the next page.
 xdotool key alt+Return
 has_size "$screen_size" || fail "Alt+Enter did not make the window cover the screen: $(size)"
 sleep 0.3
-shows alt_enter || fail "Alt+Enter was taken as Enter"
+shows alt_enter plowcost.title || fail "Alt+Enter was taken as Enter"
 xdotool key alt+Return
 has_size "$opened" || fail "Alt+Enter again did not give the window its size back: $(size)"
 
@@ -98,20 +98,20 @@ has_size 320x240 || fail "the window went below its minimum size: $(size)"
 xdotool windowsize "$window" 430 310
 has_size 430x310 || fail "the window did not take 430 x 310: $(size)"
 answer "" "" "" 1 500000 1 "" 1
-shows small_graph || fail "the small window does not show every line of the graph"
+shows small_graph plowcost.graph || fail "the small window does not show every line of the graph"
 
 # No new C1: the value listing, and the end of the run.
 xdotool windowsize "$window" 800 600
 has_size 800x600 || fail "the window did not take 800 x 600: $(size)"
 answer 0
-held="plowcost - porovnanie nakladov na orbu - koniec, stlac klaves"
+held="$(screen_text plowcost.window_title) - $(screen_text window.held_title)"
 for ((i = 0; i < 50; i++)); do
   [ "$(xdotool getwindowname "$window")" = "$held" ] && break
   sleep 0.1
 done
 [ "$(xdotool getwindowname "$window")" = "$held" ] ||
   fail "the window's title at the end is '$(xdotool getwindowname "$window")'"
-shows listing || fail "the window does not show the value listing at the end"
+shows listing plowcost.listing || fail "the window does not show the value listing at the end"
 kill -0 "$program_pid" 2>/dev/null || fail "the program did not wait at its last screen"
 
 xdotool key space

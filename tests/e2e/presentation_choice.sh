@@ -24,10 +24,10 @@ display=$xvfb_display
 windows() { DISPLAY=$display xdotool search --name '^obilniny' 2>/dev/null || true; }
 
 start_shell 90 30
-title="Z O S T A V O V A N I E"
 
+screens_of obilniny
 tmx send-keys -t e2e "DISPLAY=$display $binary --terminal; echo DONE-\$?" Enter
-wait_for "$title"
+expect_screen obilniny.title
 [ "$(pane_flag alternate_on)" = 1 ] || fail "--terminal is not on the terminal's alternate screen"
 [ -z "$(windows)" ] || fail "--terminal opened a window"
 break_run
@@ -36,7 +36,9 @@ tmx send-keys -t e2e "clear; DISPLAY=$display $binary --window; echo DONE-\$?" E
 await_window
 [ -n "$window" ] || fail "--window opened no window"
 [ "$(pane_flag alternate_on)" = 0 ] || fail "--window took the terminal too"
-if pane | grep -qF "$title"; then fail "--window showed the title in the terminal"; fi
+if pane | grep -qF -- "$(screen_text obilniny.title)"; then
+  fail "--window showed the title in the terminal"
+fi
 DISPLAY=$display python3 "$here/close_window.py" "$window"
 wait_for "DONE-0"
 echo "presentation choice: ok"

@@ -23,19 +23,20 @@ program=$(program_command "$run_dir/plowcost")
 # The bytes the printer sends: the fixture's lines, each ending in CR LF.
 awk '{ printf "%s\r\n", $0 }' "$fixture" > "$run_dir/expected"
 
-# fault_case CASE DEVICE FAULT [PREFIX]: a run with its printer on DEVICE
-# (the command started through PREFIX), the table sent to the printer, and
-# the report of FAULT; a key ends the run.
+# fault_case CASE DEVICE PRINTER FAULT [PREFIX]: a run with its printer on
+# DEVICE (the command started through PREFIX), which answers as the
+# scripted run's PRINTER (expected_screen --printer), the table sent to the
+# printer, and the report of FAULT, the screen it names; a key ends the run,
+# its last screen, the report, left in the terminal.
 fault_case() {
-  start_run "$1" "${4:-}$program $2"
+  start_run "$1" "${5:-}$program $2"
+  screens_of plowcost --printer "$3"
   plowcost_to_table_question 500000
   type_line 2
-  wait_for "$3 in "
-  wait_for "Hit any key to return to system"
-  # Keys typed during the report's short pause are thrown away.
-  sleep 0.5
-  tmx send-keys -t e2e -l x
+  expect_screen "$4"
+  dismiss_report
   run_ended 1
+  expect_last_screen "$4"
 }
 
 # prefix_of FILE: FILE holds the printer's first bytes, nothing else.
@@ -45,10 +46,10 @@ prefix_of() {
   cmp -s "$1" <(head -c "$size" "$run_dir/expected") || fail "$case_name: $1 is not what was printed"
 }
 
-fault_case "a full device" /dev/full "Out of paper"
+fault_case "a full device" /dev/full out_of_paper@0 report.out_of_paper
 
 mkfifo "$run_dir/unread"
-fault_case "a FIFO without a reader" "$run_dir/unread" "Device unavailable"
+fault_case "a FIFO without a reader" "$run_dir/unread" unavailable report.device_unavailable
 
 # The reader takes 500 bytes and goes. Whether that is in the middle of the
 # table depends on how fast each side runs: the whole table fits in the
@@ -58,25 +59,30 @@ mkfifo "$run_dir/fifo"
 head -c 500 < "$run_dir/fifo" > "$run_dir/read" &
 reader=$!
 start_run "a FIFO whose reader goes after 500 bytes" "$program $run_dir/fifo"
+screens_of plowcost
 plowcost_to_table_question 500000
 type_line 2
+# Where the fault comes depends on the reader: the report's text is waited
+# for alone.
+unavailable=$(screen_text report.device_unavailable) change=$(screen_text plowcost.change_question)
 for ((i = 0; i < 200; i++)); do
-  if pane | grep -qF -e "Device unavailable in " -e "AK CHCES MENIT C1 ZADAJ 1,INAK 0"; then break; fi
+  if pane | grep -qF -e "$unavailable" -e "$change"; then break; fi
   sleep 0.05
 done
 wait "$reader" || true
 reader=""
-if ! pane | grep -qF "Device unavailable in "; then
+if ! pane | grep -qF "$unavailable"; then
+  # The whole table went: the screen of a printer that took it all.
+  expect_screen plowcost.change_question
   type_line 1
-  wait_for "ZADAJ NADOBUDACIU CENU MP C1="
+  expect_screen plowcost.c1_question
   type_line 600000
-  wait_for "AK CHCES TABULKU NA OBRAZOVKU ZADAJ 1"
+  expect_screen plowcost.table_question
   type_line 2
-  wait_for "Device unavailable in "
+  wait_for "$unavailable"
 fi
-wait_for "Hit any key to return to system"
-sleep 0.5
-tmx send-keys -t e2e -l x
+wait_for "$(screen_text report.any_key)"
+dismiss_report
 run_ended 1
 [ "$(stat -c %s "$run_dir/read")" = 500 ] || fail "$case_name: the reader got $(stat -c %s "$run_dir/read") bytes"
 prefix_of "$run_dir/read"
@@ -85,19 +91,20 @@ prefix_of "$run_dir/read"
 chmod 444 "$run_dir/read-only"
 as_user=""
 [ "$(id -u)" != 0 ] || as_user="setpriv --reuid=nobody --regid=nogroup --clear-groups "
-fault_case "a read-only file" "$run_dir/read-only" "Device unavailable" "$as_user"
+fault_case "a read-only file" "$run_dir/read-only" unavailable report.device_unavailable "$as_user"
 [ ! -s "$run_dir/read-only" ] || fail "$case_name: the read-only file was written"
 
 mkdir "$run_dir/folder"
-fault_case "a directory" "$run_dir/folder" "Device unavailable"
+fault_case "a directory" "$run_dir/folder" unavailable report.device_unavailable
 
-fault_case "a path that is not there" "$run_dir/missing" "Device unavailable"
+fault_case "a path that is not there" "$run_dir/missing" unavailable report.device_unavailable
 [ ! -e "$run_dir/missing" ] || fail "$case_name: the printer made a file"
 
 # The shell's size limit (ulimit -f, in blocks of 512 bytes) stops the file
 # at 1024 bytes; those are the first 1024 the printer sent.
 : > "$run_dir/limited"
-fault_case "a file at the size limit" "$run_dir/limited" "Out of paper" "ulimit -f 2; "
+fault_case "a file at the size limit" "$run_dir/limited" out_of_paper@1024 report.out_of_paper \
+  "ulimit -f 2; "
 [ "$(stat -c %s "$run_dir/limited")" = 1024 ] || fail "$case_name: the file holds $(stat -c %s "$run_dir/limited") bytes"
 prefix_of "$run_dir/limited"
 

@@ -21,7 +21,8 @@ trap 'cleanup; rm -rf "$run_dir"' EXIT
 for entry in TERM:143 HUP:129 INT:130 QUIT:131 SEGV:139 ABRT:134 USR1:138 ALRM:142 PIPE:141; do
   sig=${entry%%:*}
   start_run "SIG$sig at a question" "$program"
-  wait_for "S T A N O V E N I E   H R A N I C"
+  screens_of plowcost
+  expect_screen plowcost.title
   signal_program "$sig" "$program" || fail "no process to signal"
   run_ended "${entry#*:}"
 done
@@ -29,38 +30,31 @@ done
 # A fault report and Ctrl+C end the run with 1 once their key is pressed;
 # the last screen, the report with it, stays in the terminal, as after a
 # normal end, so that the user still sees why the run ended.
-last_screen_stays() {
-  local text
-  for text in "$@"; do
-    pane | grep -qF -- "$text" || fail "$case_name: '$text' is not in the terminal after the run"
-  done
-}
 start_run "a fault report" "$program --printer /dev/full"
+screens_of plowcost --printer out_of_paper@0
 plowcost_to_table_question 500000
 type_line 2
-wait_for "Hit any key to return to system"
-sleep 0.5
-tmx send-keys -t e2e -l x
+expect_screen report.out_of_paper
+dismiss_report
 run_ended 1
-last_screen_stays "AK CHCES TABULKU NA OBRAZOVKU ZADAJ 1" "Out of paper in " \
-  "Hit any key to return to system"
+expect_last_screen report.out_of_paper
 
 start_run "Ctrl+C at a question" "$program"
+screens_of plowcost
 plowcost_to_table_question 500000
-tmx send-keys -t e2e -l 12
-wait_for "? 12"
-tmx send-keys -t e2e C-c
-wait_for "Hit any key to return to system"
-sleep 0.5
-tmx send-keys -t e2e -l x
+type_text 12
+expect_screen plowcost.table_question
+press C-c
+expect_screen report.break
+dismiss_report
 run_ended 1
-last_screen_stays "AK CHCES TABULKU NA OBRAZOVKU ZADAJ 1" "? 12*Break*" \
-  "Hit any key to return to system"
+expect_last_screen report.break
 
 # A stop gives the terminal back until the program is continued; then it is
 # on its screen again, where the run goes on to its end.
 start_run "SIGTSTP, then SIGCONT" "$program"
-wait_for "S T A N O V E N I E   H R A N I C"
+screens_of plowcost
+expect_screen plowcost.title
 signal_program TSTP "$program" || fail "no process to stop"
 for ((i = 0; i < 100; i++)); do
   [ "$(pane_flag alternate_on)" = 0 ] && break
@@ -71,7 +65,7 @@ done
 [ "$(pane_flag keypad_flag)" = 0 ] || fail "$case_name: keypad in application mode when stopped"
 [ "$(modes_now)" = "$(cat "$run_dir/before")" ] || fail "$case_name: modes not restored when stopped"
 signal_program CONT "$program" || fail "no process to continue"
-wait_for "S T A N O V E N I E   H R A N I C"
+expect_screen plowcost.title
 [ "$(pane_flag alternate_on)" = 1 ] || fail "$case_name: not back on the alternate screen"
 [ "$(pane_flag keypad_flag)" = 1 ] || fail "$case_name: keypad not back in application mode"
 plowcost_to_end
@@ -80,7 +74,8 @@ run_ended 0
 # Without job control the kernel discards the stop: the program stays on its
 # screen in its own mode, and the answers still work.
 start_run "SIGTSTP without job control" "$program" no-job-control
-wait_for "S T A N O V E N I E   H R A N I C"
+screens_of plowcost
+expect_screen plowcost.title
 raw=$(modes_now)
 signal_program TSTP "$program" || fail "no process to stop"
 sleep 0.5
@@ -92,39 +87,43 @@ run_ended 0
 # Resized to 20 x 5 and back in the middle of an answer: the request to
 # enlarge the terminal, then the screen with the line as far as typed.
 start_run "resized to 20 x 5 and back mid-answer" "$program"
+screens_of plowcost
 plowcost_to_c1_question
-tmx send-keys -t e2e -l 5000
-wait_for "? 5000"
+type_text 5000
+expect_screen plowcost.c1_question
 tmx resize-window -t e2e -x 20 -y 5
-wait_for "this one is 20 x 5."
+expect_size_request 20 5
 tmx resize-window -t e2e -x 90 -y 30
-wait_for "? 5000"
+expect_screen plowcost.c1_question
 type_line 00
-wait_for "AK CHCES TABULKU NA OBRAZOVKU ZADAJ 1"
+expect_screen plowcost.table_question
 plowcost_table_to_end
-wait_for "SURADNICA VYKONNOSTI                 X= 206.9281 [ha]"
 run_ended 0
+expect_last_screen plowcost.listing
 
 # A hundred resizes in a row, too small and large enough by turns.
 start_run "100 resizes in a row" "$program"
-wait_for "S T A N O V E N I E   H R A N I C"
+screens_of plowcost
+expect_screen plowcost.title
 for ((i = 0; i < 50; i++)); do
   tmx resize-window -t e2e -x 20 -y 5
   tmx resize-window -t e2e -x $((85 + i % 10)) -y $((26 + i % 5))
 done
 tmx resize-window -t e2e -x 90 -y 30
-wait_for "S T A N O V E N I E   H R A N I C"
+expect_screen plowcost.title
 plowcost_to_end
 run_ended 0
 
 # Standard input that is no terminal: the program reads the keyboard from
 # its controlling terminal all the same.
 start_run "standard input not a terminal" "$program < /dev/null"
+screens_of plowcost
 plowcost_to_end
 run_ended 0
 
 # No TERM at all: the terminal is taken to be the usual kind.
 start_run "TERM unset" "env -u TERM $program"
+screens_of plowcost
 plowcost_to_end
 run_ended 0
 
@@ -139,6 +138,7 @@ grep -q "TERM=dumb" "$run_dir/err" || fail "$case_name: no message: $(cat "$run_
 
 # The last screen written to a standard output that takes nothing.
 start_run "standard output full" "$program > /dev/full 2> $run_dir/err"
+screens_of plowcost
 plowcost_to_end
 run_ended 1
 grep -q "could not be written" "$run_dir/err" || fail "$case_name: no message: $(cat "$run_dir/err")"

@@ -44,5 +44,5 @@ wait_for "DONE-0"
 expect_terminal_restored "$before" "$after" "after the end"
 
 # SIGTERM while it waits for a key.
-expect_restored_after_sigterm "$program" "Ctrl+C twice ends" "$before" "$after"
+expect_restored_after_sigterm "$program" "$before" "$after" wait_for "Ctrl+C twice ends"
 echo "show_keys in tmux: ok"

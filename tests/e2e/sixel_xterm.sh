@@ -67,17 +67,22 @@ answer() {
     sleep 0.2
   done
 }
-# shows NAME MODE: until a screenshot agrees with the model of the keys typed
-# so far (see sixel_screenshot_check), for up to 20 s: a loaded machine
-# draws late.
+# shows NAME SCREEN MODE: until a screenshot agrees with the model of the
+# keys typed so far (see sixel_screenshot_check), which must be the screen
+# SCREEN (tests/fixtures/screens.txt), for up to 20 s: a loaded machine
+# draws late. At once a failure when the model is not that screen.
 shows() {
-  local i
+  local i status
   for ((i = 0; i < 80; i++)); do
     xwd -id "$window" -silent >"$work/$1.xwd"
-    if "$check" plowcost "$work/$1.xwd" "$cell_w" "$cell_h" "$2" "${typed[@]}" >"$work/$1.txt" 2>&1; then
+    status=0
+    "$check" plowcost "$2" "$work/$1.xwd" "$cell_w" "$cell_h" "$3" "${typed[@]}" \
+      >"$work/$1.txt" 2>&1 || status=$?
+    if [ "$status" = 0 ]; then
       echo "ok: $1: $(cat "$work/$1.txt")"
       return 0
     fi
+    [ "$status" = 1 ] || break
     sleep 0.25
   done
   fail "$1: $(cat "$work/$1.txt")"
@@ -85,12 +90,13 @@ shows() {
 
 answer "" "" "" 1 500000 1 ""
 answer 1
-shows graph image
+shows graph plowcost.graph image
 xdotool type --delay 5 "7"
 typed+=("+7")
-shows "graph with a key typed" image
+shows "graph with a key typed" plowcost.graph image
 xdotool key BackSpace
+typed+=($'+\b')
 answer 1
-shows "price question after the graph" no-image
+shows "price question after the graph" plowcost.c1_question no-image
 [ ! -s "$work/program.log" ] || fail "the program wrote: $(cat "$work/program.log")"
 echo "plowcost in a sixel xterm: ok"

@@ -1,11 +1,13 @@
 # SPDX-License-Identifier: MIT
 # Helpers for running a real binary inside tmux: a private tmux server, a
 # pane of a given size, keys typed with send-keys, the pane read back with
-# capture-pane.
+# capture-pane and compared with the screens the scripted presentation
+# shows for the same keys (screens_lib.sh).
 #
 # E2E_EMULATOR, where set, is the command a binary of a cross build runs
 # under (for example "qemu-aarch64 -L /usr/aarch64-linux-gnu").
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/screens_lib.sh"
 
 TMUX_SOCKET="e2e-$$-$RANDOM"
 tmx() { tmux -L "$TMUX_SOCKET" -f /dev/null "$@"; }
@@ -35,7 +37,8 @@ start_shell() {
 
 pane() { tmx capture-pane -p -t e2e; }
 
-# wait_for TEXT [SECONDS]: until the pane shows TEXT.
+# wait_for TEXT [SECONDS]: until the pane shows TEXT (a mark of the script's
+# own; a program's screens are waited for with expect_screen).
 wait_for() {
   local text=$1 limit=${2:-10} i
   for ((i = 0; i < limit * 20; i++)); do
@@ -45,11 +48,93 @@ wait_for() {
   fail "the pane never showed: $text"
 }
 
+# pane_shows PANE ROWS WANT WHAT [SECONDS]: until rows 1 to ROWS of the pane
+# PANE are the lines of WANT (blank rows where it has none); after SECONDS
+# (10) a failure that names WHAT, with the rows that differ.
+pane_shows() {
+  local target=$1 rows=$2 want=$3 what=$4 limit=${5:-10} got="" i
+  for ((i = 0; i < limit * 20; i++)); do
+    got=$(tmx capture-pane -p -t "$target" | head -n "$rows")
+    [ "$got" = "$want" ] && return 0
+    sleep 0.05
+  done
+  fail "the pane never showed $what; the rows that differ (< expected, > shown):
+$(diff <(printf '%s\n' "$want") <(printf '%s\n' "$got") || true)"
+}
+
+# expect_screen NAME [SECONDS]: until the pane's rows 1 to 25 are the screen
+# that the scripted run of the keys typed so far shows, which is the screen
+# NAME: at once a failure when that run never shows NAME, after SECONDS (10)
+# a failure with the rows that differ.
+expect_screen() {
+  local want
+  want=$(expected "$1") || exit 1
+  pane_shows e2e 25 "$want" "the screen $1" "${2:-10}"
+}
+
+# expect_size_request WIDTH HEIGHT [PANE]: until the pane (e2e unless named)
+# shows the request to enlarge a terminal of WIDTH x HEIGHT.
+expect_size_request() {
+  local want
+  want=$(size_request "$1" "$2") || exit 1
+  pane_shows "${3:-e2e}" "$2" "$want" "the request to enlarge a terminal of $1 x $2"
+}
+
+# expect_last_screen NAME: after the run, the terminal (its history too)
+# holds the lines of the last screen, NAME, one after the other, as the
+# scripted run of the keys typed leaves them.
+expect_last_screen() {
+  local want
+  want=$(expected "$1" --last) || exit 1
+  tmx capture-pane -p -S - -t e2e | want=$want awk '
+    BEGIN { n = split(ENVIRON["want"], w, "\n") }
+    { line[NR] = $0 }
+    END {
+      for (s = 1; s + n - 1 <= NR; s++) {
+        for (k = 1; k <= n && line[s + k - 1] == w[k]; k++) {}
+        if (k > n) exit 0
+      }
+      exit 1
+    }' || fail "the terminal does not hold the last screen $1 after the run:
+$want"
+}
+
+# type_text TEXT: the keys of TEXT, without Enter.
+type_text() {
+  tmx send-keys -t e2e -l -- "$1"
+  typed+=("=$1")
+}
+
 # type_line TEXT: the keys of TEXT, then Enter.
 type_line() {
-  if [ -n "$1" ]; then tmx send-keys -t e2e -l -- "$1"; fi
-  tmx send-keys -t e2e Enter
+  if [ -n "$1" ]; then type_text "$1"; fi
+  press Enter
   sleep 0.05
+}
+
+# key_word KEY: a key as tmux's send-keys names it, in expected_screen's
+# words: the keypad's digits, signs and point are those characters.
+key_word() {
+  case "$1" in
+    Enter | KPEnter) echo enter ;;
+    Escape) echo escape ;;
+    BSpace) echo backspace ;;
+    Left) echo left ;;
+    Right) echo right ;;
+    C-c) echo ctrl_c ;;
+    C-t) echo ctrl_t ;;
+    KP[0-9] | KP- | KP+ | KP. | KP\* | KP/) echo "=${1#KP}" ;;
+    *) fail "no word for the key $1" ;;
+  esac
+}
+
+# press KEY...: the keys, as tmux's send-keys names them.
+press() {
+  local key
+  for key in "$@"; do
+    tmx send-keys -t e2e "$key"
+    typed+=("$(key_word "$key")") || exit 1
+  done
 }
 
 pane_flag() { tmx display-message -p -t e2e "#{$1}"; }
@@ -58,11 +143,17 @@ pane_flag() { tmx display-message -p -t e2e "#{$1}"; }
 # short pause (which throws keys away) is over; the pane's command line then
 # prints DONE-1 after the program, as the scripts that use it write it.
 break_run() {
-  tmx send-keys -t e2e C-c
-  wait_for "Hit any key to return to system"
-  sleep 0.6
-  tmx send-keys -t e2e x
+  press C-c
+  expect_screen report.break
+  dismiss_report
   wait_for "DONE-1"
+}
+
+# dismiss_report: a key once the report's short pause, which throws keys
+# away, is over.
+dismiss_report() {
+  sleep 0.6
+  type_text x
 }
 
 # program_command BINARY: the shell command that starts BINARY.
@@ -90,17 +181,20 @@ expect_terminal_restored() {
   cmp -s "$1" "$2" || fail "terminal modes changed $3: $(diff "$1" "$2")"
 }
 
-# expect_restored_after_sigterm COMMAND READY BEFORE AFTER: runs COMMAND (see
-# program_command) in the pane again, sends it SIGTERM once the pane shows
-# READY, and expects the terminal restored as BEFORE has its modes.
+# expect_restored_after_sigterm COMMAND BEFORE AFTER WAIT...: runs COMMAND
+# (see program_command) in the pane again, sends it SIGTERM once the command
+# WAIT... is met (expect_screen NAME, wait_for TEXT), and expects the
+# terminal restored as BEFORE has its modes.
 expect_restored_after_sigterm() {
+  local command=$1 before=$2 after=$3
+  shift 3
   # The mark is quoted on the command line, which shows once the program has
   # left the alternate screen: only the echo's own line is the end.
-  tmx send-keys -t e2e "clear; $1; stty -a > $4; echo TERM-'DONE'" Enter
-  wait_for "$2"
-  signal_program TERM "$1" || fail "no process to signal"
+  tmx send-keys -t e2e "clear; $command; stty -a > $after; echo TERM-'DONE'" Enter
+  "$@"
+  signal_program TERM "$command" || fail "no process to signal"
   wait_for "TERM-DONE"
-  expect_terminal_restored "$3" "$4" "after SIGTERM"
+  expect_terminal_restored "$before" "$after" "after SIGTERM"
 }
 
 # --- one run per pane, with its exit status ---

@@ -25,32 +25,19 @@
 
 #include "pixels/canvas_pixels.h"
 #include "scripted/scripted.h"
+#include "support/key_names.h"
 #include "support/programs.h"
 #include "web/web_page.h"
 
 namespace {
 
 using term::Key;
-using term::KeyCode;
-
-Key key_named(const std::string& line) {
-  const std::string character = "character ";
-  if (line.size() == character.size() + 1 && line.starts_with(character)) {
-    return Key::character(line.back());
-  }
-  for (int code = 0; code <= static_cast<int>(KeyCode::ignored); ++code) {
-    if (term::key_code_name(static_cast<KeyCode>(code)) == line) {
-      return Key::of(static_cast<KeyCode>(code));
-    }
-  }
-  throw std::runtime_error("no key is named \"" + line + "\"");
-}
 
 std::vector<Key> read_keys(const std::string& path) {
   std::ifstream in(path);
   if (!in) throw std::runtime_error("cannot read the keys in " + path);
   std::vector<Key> keys;
-  for (std::string line; std::getline(in, line);) keys.push_back(key_named(line));
+  for (std::string line; std::getline(in, line);) keys.push_back(key_names::key_named(line));
   return keys;
 }
 
