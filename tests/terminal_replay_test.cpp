@@ -11,9 +11,7 @@
 // while row 25 holds the key guide.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +21,7 @@
 #include "planner.h"
 #include "scripted/scripted.h"
 #include "support/pty.h"
+#include "support/terminal_shows.h"
 #include "support/test_names.h"
 #include "support/vt_screen.h"
 #include "support/walkthrough.h"
@@ -32,31 +31,6 @@ namespace term {
 namespace {
 
 using test_names::PrintTo;
-
-std::string utf8(char32_t c) {
-  std::string out;
-  const auto byte = [](char32_t v) { return static_cast<char>(static_cast<unsigned char>(v)); };
-  if (c < 0x80) {
-    out += byte(c);
-  } else {
-    // The terminal shows nothing but ASCII and braille (U+2800..U+28FF).
-    out += byte(0xE0 | (c >> 12));
-    out += byte(0x80 | ((c >> 6) & 0x3F));
-    out += byte(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
-// Whether a pixel other than colour 0 is drawn in the cell.
-bool drawn_in(const ScreenModel& model, int row, int col) {
-  for (int y = (row - 1) * ScreenModel::cell_height; y < row * ScreenModel::cell_height; ++y) {
-    for (int x = (col - 1) * ScreenModel::cell_width; x < col * ScreenModel::cell_width; ++x) {
-      const std::uint8_t pixel = model.drawn_pixel(x, y);
-      if (pixel != ScreenModel::no_pixel && pixel != 0) return true;
-    }
-  }
-  return false;
-}
 
 // The terminal presentation with its output replayed and checked after
 // every present; keys come from a list, as on the scripted presentation.
@@ -108,42 +82,9 @@ class Replayed final : public Presentation {
 
   // What is wrong at this present, or nothing.
   std::string compare(const ScreenModel& model) const {
-    std::ostringstream wrong;
-    wrong << "present " << presents_ << ": ";
-    const int first = first_row(model);
-    const int last = std::min(ScreenModel::rows, first + emulator_.lines - 1);
-    for (int r = first; r <= last; ++r) {
-      for (int c = 1; c <= ScreenModel::width; ++c) {
-        const ShownCell want = shown_cell(model, r, c);
-        const test_vt::Emulator::Cell& shown = emulator_.at(r - first + 1, c);
-        if (shown.text != utf8(want.glyph)) {
-          wrong << "shows \"" << shown.text << "\" for \"" << utf8(want.glyph) << "\"";
-        } else if (!shown.black_bg) {
-          wrong << "no black background";
-        } else if (want.glyph == U' ' && model.cell(r, c).ch == ' ' && drawn_in(model, r, c)) {
-          wrong << "drawing not shown";
-        } else if (want.glyph != U' ' && shown.fg != want.color) {
-          wrong << "colour " << shown.fg << " for " << int{want.color};
-        } else {
-          continue;
-        }
-        wrong << " at " << r << "," << c << " of row \"" << model.row_line(r) << "\"";
-        return wrong.str();
-      }
-    }
-    const CursorMark& mark = model.cursor_mark();
-    if (emulator_.cursor_visible != mark.visible) {
-      wrong << "cursor shown or hidden wrongly";
-    } else if (mark.visible &&
-               (emulator_.row != mark.row - first + 1 || emulator_.col != mark.col)) {
-      wrong << "cursor at " << emulator_.row << "," << emulator_.col << " for " << mark.row << ","
-            << mark.col << " (screen row " << first << " on the first row)";
-    } else if (mark.visible && emulator_.cursor_shape != (mark.insert ? 2 : 4)) {
-      wrong << "wrong cursor shape";
-    } else {
-      return {};
-    }
-    return wrong.str();
+    const std::string wrong = terminal_shows::differences(emulator_, model, first_row(model));
+    if (wrong.empty()) return {};
+    return "present " + std::to_string(presents_) + ": " + wrong;
   }
 
   test_pty::Pty pty_;

@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,9 @@ VirtualDisplay::VirtualDisplay() {
   if (::pipe(number_pipe) != 0) return;
   pid_ = ::fork();
   if (pid_ == 0) {
+    // A test that ends without its destructors (a crash, _Exit) leaves no
+    // server behind.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     ::close(number_pipe[0]);
     const std::string fd = std::to_string(number_pipe[1]);
     ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24", "-nolisten",
@@ -57,8 +61,8 @@ Connection::~Connection() {
   if (display_ != nullptr) XCloseDisplay(x(display_));
 }
 
-unsigned long Connection::window_named(const std::string& name) const {
-  for (int attempt = 0; attempt < 200; ++attempt) {
+unsigned long Connection::window_named(const std::string& name, int looks) const {
+  for (int look = 0; look < looks; ++look) {
     Window root = 0;
     Window parent = 0;
     Window* children = nullptr;
@@ -74,7 +78,7 @@ unsigned long Connection::window_named(const std::string& name) const {
     }
     if (children != nullptr) XFree(children);
     if (found != 0) return found;
-    ::usleep(25'000);
+    if (look + 1 < looks) ::usleep(25'000);
   }
   return 0;
 }

@@ -40,8 +40,8 @@ class Connection {
   bool open() const { return display_ != nullptr; }
   // The top-level window whose name begins with `name` (a program's own
   // name begins its window's title), waited for a few seconds; 0 when none
-  // appeared.
-  unsigned long window_named(const std::string& name) const;
+  // appeared. `looks` 1 looks once, without waiting.
+  unsigned long window_named(const std::string& name, int looks = 200) const;
   // Gives the window another size, as a user's drag would; returns once
   // the server has done it.
   void resize(unsigned long window, int width, int height) const;
