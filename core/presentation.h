@@ -41,10 +41,11 @@ class Presentation {
   virtual void settle_and_discard_keys() = 0;
 
   // After a normal end, once the last screen is presented and the printer
-  // closed: a presentation whose restore takes the last screen away (a
-  // window closes) keeps it until the user has seen it, a key or the window
-  // closed (DisplayClosed). The others leave the last screen where it stays
-  // anyway, and do nothing here.
+  // closed: a window, which closes at restore, keeps the last screen until
+  // the user has seen it, a key or the window closed (DisplayClosed). The
+  // others do nothing here: a page keeps its last screen anyway, and a
+  // terminal, whose alternate screen goes at restore, gets the screen's
+  // text written into it by start-up (host/) once it is restored.
   virtual void hold_last_screen() {}
 
   // Puts the display back as it was found. Safe to call more than once.

@@ -182,8 +182,10 @@ export function reference(opts, program, keys, pixelWaits) {
   }
 }
 
-async function press(page, key) {
-  const [modifier, name] = key.includes('+') ? key.split('+') : [null, key];
+// Presses a key by its name in the browser ("a", "+", "Enter"), with a
+// modifier before a "+" ("Control+KeyT").
+export async function press(page, key) {
+  const [modifier, name] = key.length > 1 && key.includes('+') ? key.split('+') : [null, key];
   if (modifier) await page.keyboard.down(modifier);
   await page.keyboard.press(name);
   if (modifier) await page.keyboard.up(modifier);
