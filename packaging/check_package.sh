@@ -59,7 +59,10 @@ version=$(/usr/bin/obilniny --version)
   exit 1
 }
 man -w obilniny plowcost >/dev/null
-bash "$source_dir/tests/e2e/plowcost_tmux.sh" /usr/bin/plowcost
+# The installed program in tmux, compared with the scripted run of the
+# build's own expected_screen.
+E2E_EXPECTED_SCREEN=$build/tests/expected_screen \
+  bash "$source_dir/tests/e2e/plowcost_tmux.sh" /usr/bin/plowcost
 dpkg --purge agromach
 trap - EXIT
 ! command -v plowcost >/dev/null || { echo "FAIL: plowcost is still there after removal" >&2; exit 1; }
