@@ -6,6 +6,8 @@
 #include <array>
 #include <vector>
 
+#include "messages/messages.h"
+
 namespace term {
 
 namespace {
@@ -56,45 +58,48 @@ CommandLine parse_command_line(int argc, char* const argv[], bool accepts_printe
         return line;
       case terminal:
       case window:
-        if (++choices > 1) return usage_error("--terminal and --window exclude each other");
+        if (++choices > 1)
+          return usage_error(translated("--terminal and --window exclude each other"));
         line.presentation =
             found == terminal ? PresentationChoice::terminal : PresentationChoice::window;
         break;
       case printer:
-        if (line.printer) return usage_error("--printer is given twice");
+        if (line.printer) return usage_error(translated("--printer is given twice"));
         line.printer = optarg;
         break;
       case contrast: {
-        if (contrast_given) return usage_error("--contrast is given twice");
+        if (contrast_given) return usage_error(translated("--contrast is given twice"));
         contrast_given = true;
         const std::string value = optarg;
         if (value == "high") {
           line.contrast = Contrast::high;
         } else if (value != "normal") {
-          return usage_error("--contrast takes normal or high, not '" + value + "'");
+          return usage_error(
+              filled(translated("--contrast takes normal or high, not '%s'"), {value}));
         }
         break;
       }
       case ':':
-        return usage_error(std::string("option '--") +
-                           (optopt == contrast ? "contrast" : "printer") +
-                           "' requires an argument");
+        return usage_error(filled(translated("option '%s' requires an argument"),
+                                  {optopt == contrast ? "--contrast" : "--printer"}));
       default: {
         // optopt is the short option's character, the long option's value
         // when it was given an argument it does not take, 0 when unknown.
         if (optopt >= help) {
-          return usage_error("option '" + given.substr(0, given.find('=')) +
-                             "' doesn't allow an argument");
+          return usage_error(filled(translated("option '%s' doesn't allow an argument"),
+                                    {given.substr(0, given.find('='))}));
         }
         if (optopt != 0) {
-          return usage_error("invalid option -- '" + std::string(1, static_cast<char>(optopt)) +
-                             "'");
+          return usage_error(filled(translated("invalid option -- '%s'"),
+                                    {std::string(1, static_cast<char>(optopt))}));
         }
-        return usage_error("unrecognized option '" + given + "'");
+        return usage_error(filled(translated("unrecognized option '%s'"), {given}));
       }
     }
   }
-  if (optind < argc) return usage_error("unexpected argument '" + std::string(argv[optind]) + "'");
+  if (optind < argc) {
+    return usage_error(filled(translated("unexpected argument '%s'"), {argv[optind]}));
+  }
   return line;
 }
 

@@ -17,6 +17,7 @@
 #include <utility>
 #include <variant>
 
+#include "messages/messages.h"
 #include "printing/line_printer.h"
 #include "terminal/ansi_terminal.h"
 #if AGROMACH_WINDOW
@@ -67,9 +68,9 @@ int run_keeping_last_screen(Presentation& display, const std::function<void()>& 
     const ssize_t n = ::write(STDOUT_FILENO, left.data(), left.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      say(std::string(program_invocation_short_name) +
-          ": the last screen could not be written to the standard output: " +
-          std::strerror(n < 0 ? errno : EIO) + "\n");
+      say(filled(
+          translated("%s: the last screen could not be written to the standard output: %s\n"),
+          {program_invocation_short_name, std::strerror(n < 0 ? errno : EIO)}));
       return status == 0 ? 1 : status;
     }
     left.remove_prefix(static_cast<std::size_t>(n));
@@ -97,6 +98,9 @@ int start_program(int argc, char* argv[], const ProgramInfo& info,
   // and the later ones stay in the heap for the rest of the run.
   ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
+  // The messages in the user's language from the first on, the command
+  // line's errors among them.
+  use_the_users_language();
   const CommandLine line = parse_command_line(argc, argv, info.printer_destination != nullptr);
   const char* const name = program_invocation_short_name;
   RunSettings settings;
@@ -110,12 +114,13 @@ int start_program(int argc, char* argv[], const ProgramInfo& info,
     }
   }
   if (!error.empty()) {
-    say(std::string(name) + ": " + error + "\nTry '" + name + " --help' for more information.\n");
+    say(filled("%s: %s\n", {name, error}) +
+        filled(translated("Try '%s --help' for more information.\n"), {name}));
     return usage_status;
   }
   switch (line.action) {
     case CommandLine::Action::help:
-      std::fputs(info.usage, stdout);
+      std::fputs(translated(info.usage), stdout);
       break;
     case CommandLine::Action::version:
       std::printf("%s (agromach) %s\n", name, AGROMACH_VERSION);
@@ -125,7 +130,7 @@ int start_program(int argc, char* argv[], const ProgramInfo& info,
   }
   // An answer that did not reach standard output is a failure.
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-    say(std::string(name) + ": write error\n");
+    say(filled(translated("%s: write error\n"), {name}));
     return 1;
   }
   return 0;
@@ -144,33 +149,37 @@ int run_on_host(const std::function<void()>& program, const RunSettings& given,
             WindowPresentation::open(title.empty() ? name : title, &why_not, contrast)) {
       return run_keeping_last_screen(*window, program, settings);
     }
-    const std::string no_window =
-        "no window could be opened: " +
-        (why_not.empty() ? "DISPLAY and WAYLAND_DISPLAY name no desktop that takes one" : why_not);
+    const std::string no_window = filled(
+        translated("no window could be opened: %s"),
+        {why_not.empty() ? translated("DISPLAY and WAYLAND_DISPLAY name no desktop that takes one")
+                         : why_not});
 #else
     const std::string why_not;
-    const std::string no_window = "this build has no window presentation";
+    const std::string no_window = translated("this build has no window presentation");
 #endif
     if (choice == PresentationChoice::window) {
-      say(std::string(name) + ": --window: " + no_window + "\n");
+      say(filled(translated("%s: --window: %s\n"), {name, no_window}));
       return usage_status;
     }
     // A desktop that is named but not there (a DISPLAY left over in tmux, a
     // broken forwarding of X) is said once, before the terminal takes the
     // screen, so that the user knows why no window came.
-    if (!why_not.empty()) say(std::string(name) + ": " + why_not + "; running in the terminal\n");
+    if (!why_not.empty()) {
+      say(filled(translated("%s: %s; running in the terminal\n"), {name, why_not}));
+    }
   }
   if (terminal_is_dumb()) {
-    say("This program needs a terminal that can show a whole screen or a desktop window "
-        "to run in; this terminal is a dumb one (TERM=dumb).\n");
+    say(
+        translated("This program needs a terminal that can show a whole screen or a desktop "
+                   "window to run in; this terminal is a dumb one (TERM=dumb).\n"));
     return 1;
   }
   std::unique_ptr<AnsiTerminal> terminal;
   try {
     terminal = std::make_unique<AnsiTerminal>(contrast);
   } catch (const std::system_error& error) {
-    say(std::string("This program needs a terminal or a desktop window to run in: ") +
-        error.what() + ".\n");
+    say(filled(translated("This program needs a terminal or a desktop window to run in: %s.\n"),
+               {error.what()}));
     return 1;
   }
   return run_keeping_last_screen(*terminal, program, settings);

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "host/host.h"
+#include "messages/messages.h"
 #include "planner.h"
 
 namespace {
 
-constexpr const char* usage = R"(Usage: obilniny [OPTION]...
+// In English here, in the user's language where it is shown.
+constexpr const char* usage = term::to_translate(R"(Usage: obilniny [OPTION]...
 The harvest-line planner, a teaching calculator of agricultural machinery
 management: it walks through the method of composing a machine line for
 combine harvesting of cereals, then composes a harvest complex from a built-in
@@ -32,7 +34,7 @@ there is neither a terminal nor a desktop, or the last screen cannot be
 written to standard output, 2 for a wrong command line or --window where no
 window opens, 129 when the terminal goes away; a signal ends the program as
 that signal, the terminal restored.
-)";
+)");
 
 }  // namespace
 

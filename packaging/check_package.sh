@@ -4,8 +4,8 @@
 # CPack, clean for lintian (it says nothing: no error, no warning), holding
 # the programs for its architecture and what goes with them; then, where
 # the package is of this machine's architecture, installed with dpkg,
-# `obilniny --version` and one tmux session of the installed plowcost, and
-# removed again, also when a step before fails. A cross build's package
+# `obilniny --version`, a message in Slovak and one tmux session of the
+# installed plowcost, and removed again, also when a step before fails. A cross build's package
 # (arm64 from the aarch64 preset) is made and checked, not installed.
 #
 #   packaging/check_package.sh BUILD_DIR
@@ -21,13 +21,14 @@ report=$(lintian --allow-root --fail-on error,warning "$deb" 2>&1) || { echo "$r
 [ -z "$report" ] || { echo "FAIL: lintian on $deb: $report" >&2; exit 1; }
 
 # What the package holds: both programs built for its architecture, their
-# manual pages, desktop entries and metainfo, the teacher's guides.
+# manual pages, desktop entries and metainfo, the teacher's guides, the
+# Slovak messages.
 architecture=$(dpkg-deb -f "$deb" Architecture)
 contents=$(dpkg-deb -c "$deb" | awk '{ print $NF }')
 for path in ./usr/bin/obilniny ./usr/bin/plowcost ./usr/share/man/man1/obilniny.1.gz \
   ./usr/share/man/man1/plowcost.1.gz ./usr/share/applications/obilniny.desktop \
   ./usr/share/applications/plowcost.desktop ./usr/share/doc/agromach/guide.md \
-  ./usr/share/doc/agromach/sprievodca.md; do
+  ./usr/share/doc/agromach/sprievodca.md ./usr/share/locale/sk/LC_MESSAGES/agromach.mo; do
   grep -qxF -- "$path" <<<"$contents" || { echo "FAIL: $deb holds no $path" >&2; exit 1; }
 done
 [ "$(grep -c '^\./usr/share/metainfo/.*\.metainfo\.xml$' <<<"$contents")" = 2 ] || {
@@ -59,6 +60,12 @@ version=$(/usr/bin/obilniny --version)
   exit 1
 }
 man -w obilniny plowcost >/dev/null
+# The installed programs find their translations.
+slovak=$(env -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 LANGUAGE=sk /usr/bin/obilniny --bogus 2>&1 | head -n 1) || true
+[ "$slovak" = "obilniny: neznama volba '--bogus'" ] || {
+  echo "FAIL: the installed obilniny says in Slovak: $slovak" >&2
+  exit 1
+}
 # The installed program in tmux, compared with the scripted run of the
 # build's own expected_screen.
 E2E_EXPECTED_SCREEN=$build/tests/expected_screen \

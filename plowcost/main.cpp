@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "comparison.h"
 #include "host/host.h"
+#include "messages/messages.h"
 #include "printing/printer_destination.h"
 
 namespace {
 
-constexpr const char* usage = R"(Usage: plowcost [OPTION]...
+// In English here, in the user's language where it is shown.
+constexpr const char* usage = term::to_translate(R"(Usage: plowcost [OPTION]...
 The ploughing-set cost comparison, a teaching calculator of agricultural
 machinery management: it compares the costs per hectare of two tractor-and-
 plough sets over their annual output, as a table on the screen or the printer
@@ -38,7 +40,7 @@ Ctrl+C ends the run, there is neither a terminal nor a desktop, or the last
 screen cannot be written to standard output, 2 for a wrong command line or
 --window where no window opens, 129 when the terminal goes away; a signal
 ends the program as that signal, the terminal restored.
-)";
+)");
 
 }  // namespace
 

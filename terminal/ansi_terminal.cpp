@@ -53,6 +53,7 @@
 #include <system_error>
 
 #include "core/fault.h"
+#include "messages/messages.h"
 #include "pixels/palette.h"
 
 namespace term {
@@ -321,10 +322,11 @@ ShownCell shown_cell(const ScreenModel& model, int row, int col, PixelCells cell
 std::vector<std::string> size_request_rows(int term_width, int term_height) {
   constexpr int width = ScreenModel::width;
   const std::array<std::string, 3> lines = {
-      "This program needs a terminal of at least " + std::to_string(width) + " x " +
-          std::to_string(least_terminal_rows) + ";",
-      "this one is " + std::to_string(term_width) + " x " + std::to_string(term_height) + ".",
-      "Please enlarge it.",
+      filled(translated("This program needs a terminal of at least %s x %s;"),
+             {std::to_string(width), std::to_string(least_terminal_rows)}),
+      filled(translated("this one is %s x %s."),
+             {std::to_string(term_width), std::to_string(term_height)}),
+      translated("Please enlarge it."),
   };
   // Each line word-wrapped to the width there is (auto-wrap is off).
   const auto line_width = static_cast<std::size_t>(std::max(term_width, 1));

@@ -62,8 +62,8 @@ ShownCell shown_cell(const ScreenModel& model, int row, int col,
 
 // What a terminal of term_width x term_height, smaller than
 // least_terminal_rows rows or the screen's width, shows instead of the
-// screen: the request to enlarge it, its lines word-wrapped to the width,
-// no more rows than the terminal has.
+// screen: the request to enlarge it in the messages' language, its lines
+// word-wrapped to the width, no more rows than the terminal has.
 std::vector<std::string> size_request_rows(int term_width, int term_height);
 
 // The raw mode a terminal is put in, from its settings as found: bytes as

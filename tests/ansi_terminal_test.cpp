@@ -13,6 +13,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "core/fault.h"
+#include "messages/messages.h"
 #include "support/key_print.h"
 #include "support/palette.h"
 #include "support/pty.h"
@@ -414,6 +416,37 @@ TEST(AnsiTerminal, OnTwentyFourRowsRow25ComesIntoSightOnlyForItsText) {
     emu.play(pty.output());
     expect_shows(emu, model, c.name, c.first);
   }
+}
+
+// The notice of a terminal too small is a message of the program's own, in
+// the user's language; the screen it stands for is not.
+TEST(AnsiTerminal, TooSmallNoticeIsInTheUsersLanguage) {
+  struct Case {
+    const char* language;
+    std::array<const char*, 3> lines;
+  };
+  const std::array<Case, 2> cases{{
+      {"",
+       {"This program needs a terminal of at least 80 x 24;", "this one is 60 x 20.",
+        "Please enlarge it."}},
+      {"sk",
+       {"Tento program potrebuje terminal velky aspon 80 x 24;", "tento ma 60 x 20.",
+        "Zvacsite ho, prosim."}},
+  }};
+  for (const Case& c : cases) {
+    ::setenv("LANG", "C.UTF-8", 1);
+    ::setenv("LANGUAGE", c.language, 1);
+    term::use_the_users_language();
+    Pty pty(60, 20);
+    AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{.handle_signals = false});
+    const std::string shown = pty.output();
+    for (const char* line : c.lines) {
+      EXPECT_NE(shown.find(line), std::string::npos) << c.language << ": " << line;
+    }
+    terminal.restore();
+  }
+  ::unsetenv("LANGUAGE");
+  std::setlocale(LC_MESSAGES, "C");
 }
 
 // Where the screen cannot be seen, the report's key wait does not ask for a

@@ -16,6 +16,7 @@
 
 #include "core/fault.h"
 #include "core/screen_model.h"
+#include "messages/messages.h"
 #include "pixels/canvas_pixels.h"
 #include "pixels/palette.h"
 #include "pixels/picture_scale.h"
@@ -47,8 +48,8 @@ struct Desktop {
   const char* server;
 };
 constexpr std::array<Desktop, 2> desktops = {{
-    {"x11", "DISPLAY", "X server"},
-    {"wayland", "WAYLAND_DISPLAY", "Wayland compositor"},
+    {"x11", "DISPLAY", to_translate("X server")},
+    {"wayland", "WAYLAND_DISPLAY", to_translate("Wayland compositor")},
 }};
 
 bool named(const char* value) {
@@ -272,8 +273,9 @@ bool WindowPresentation::State::start_video(std::string& why_not) {
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   const std::vector<Desktop> wanted = wanted_desktops(named(asked) ? asked : "");
   if (wanted.empty()) {
-    why_not = std::string("SDL_VIDEODRIVER=") + asked +
-              " names no driver that shows a window (x11, wayland)";
+    why_not = filled(translated("SDL_VIDEODRIVER=%s names no driver that shows a window (x11, "
+                                "wayland)"),
+                     {asked});
     return false;
   }
   std::string tried;
@@ -288,12 +290,13 @@ bool WindowPresentation::State::start_video(std::string& why_not) {
       sdl::api().QuitSubSystem(SDL_INIT_VIDEO);
     }
     if (!tried.empty()) tried += "; ";
-    tried += std::string(desktop.variable) + "=" + name + ": no " + desktop.server + " answers";
+    tried += filled(translated("%s=%s: no %s answers"),
+                    {desktop.variable, name, translated(desktop.server)});
   }
   if (tried.empty()) {
     // SDL_VIDEODRIVER asks for a desktop that its variable does not name.
-    tried = std::string("SDL_VIDEODRIVER=") + asked + ", and " + wanted.front().variable +
-            " is not set";
+    tried = filled(translated("SDL_VIDEODRIVER=%s, and %s is not set"),
+                   {asked, wanted.front().variable});
   }
   why_not = tried;
   return false;
@@ -301,7 +304,7 @@ bool WindowPresentation::State::start_video(std::string& why_not) {
 
 bool WindowPresentation::State::open(std::string& why_not) {
   if (sdl::load() == nullptr) {
-    why_not = "the SDL 2 library (libSDL2-2.0.so.0) cannot be loaded";
+    why_not = translated("the SDL 2 library (libSDL2-2.0.so.0) cannot be loaded");
     return false;
   }
   sdl_loaded = true;
@@ -334,12 +337,12 @@ bool WindowPresentation::State::open(std::string& why_not) {
                                    picture_width * factor, picture_height * factor,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window == nullptr) {
-    why_not = std::string("the window could not be opened: ") + sdl::api().GetError();
+    why_not = filled(translated("the window could not be opened: %s"), {sdl::api().GetError()});
     return false;
   }
   sdl::api().SetWindowMinimumSize(window, minimum_width, minimum_height);
   if (!take_surface()) {
-    why_not = std::string("the window has no pixel buffer: ") + sdl::api().GetError();
+    why_not = filled(translated("the window has no pixel buffer: %s"), {sdl::api().GetError()});
     return false;
   }
   sdl::api().StartTextInput();

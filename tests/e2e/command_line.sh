@@ -3,7 +3,8 @@
 # The programs' command lines, run without a controlling terminal and
 # without a desktop: --help and --version answer on standard output and never
 # need a terminal; a wrong command line is one line and the hint on
-# standard error, with status 2.
+# standard error, with status 2. The messages are English here; messages.sh
+# has them in Slovak too.
 #
 #   command_line.sh OBILNINY PLOWCOST VERSION WINDOW   (WINDOW: ON when built with the window)
 #
@@ -22,7 +23,7 @@ failures=0
 check() {
   local name=$1 status=$2 first=$3 errors=$4 got=0
   shift 4
-  env -u DISPLAY -u WAYLAND_DISPLAY setsid -w "${emulator[@]}" "$@" </dev/null \
+  env -u DISPLAY -u WAYLAND_DISPLAY -u LANGUAGE LC_ALL=C.UTF-8 setsid -w "${emulator[@]}" "$@" </dev/null \
     >"${stdout_to:-$out}" 2>"$err" || got=$?
   local problems=()
   [ "$got" = "$status" ] || problems+=("status $got, not $status")
@@ -63,7 +64,7 @@ check "no terminal and no desktop" 1 "" \
 stdout_to=/dev/full check "help on a full disk" 1 "" "obilniny: write error" "$obilniny" --help
 
 # The help names every option and the keys.
-"${emulator[@]}" "$plowcost" --help >"$out"
+env -u LANGUAGE LC_ALL=C.UTF-8 "${emulator[@]}" "$plowcost" --help >"$out"
 for word in --printer --terminal --window --contrast --help --version Enter Ctrl+T Ctrl+C "Exit status"; do
   grep -qF -- "$word" "$out" || { echo "FAIL: plowcost --help does not name $word" >&2; failures=$((failures + 1)); }
 done
