@@ -8,7 +8,8 @@
 #                          and drops the messages the sources no longer have
 #   po/update.sh --check   changes nothing; fails naming each message that a
 #                          .po does not translate, or translates but the
-#                          sources no longer have
+#                          sources no longer have, and each text said on
+#                          standard error by the host's layers unmarked
 set -euo pipefail
 po_dir=$(realpath "$(dirname "$0")")
 cd "$po_dir/.."
@@ -20,6 +21,23 @@ find . \( -path ./tests -o -path ./fuzz -o -path ./bench -o -path './build*' -o 
 xgettext --language=C++ --from-code=UTF-8 --keyword=translated --keyword=to_translate \
   --package-name=agromach --no-location --files-from="$work/sources" -o "$work/agromach.pot"
 failures=0
+if [ "$check" = --check ]; then
+  # A message said on standard error outside the programs' screens (the
+  # layers of the host, not the core or the programs' libraries, whose texts
+  # are the screens) is marked for translation: a text written there in a
+  # call of say() or to stderr without translated() is a message no
+  # language has.
+  layers=$(find . -mindepth 1 -maxdepth 1 -type d ! -name '.*' ! -name 'build*' \
+    ! -name core ! -name scripted ! -name obilniny ! -name plowcost ! -name tests ! -name fuzz \
+    ! -name bench ! -name tools ! -name examples ! -name web | LC_ALL=C sort)
+  unmarked=$(grep -rnE '(^|[^a-z_])say\(|stderr' --include='*.cpp' --include='*.h' $layers |
+    grep '"[A-Za-z]' | grep -v 'translated(\|to_translate(' || true)
+  if [ -n "$unmarked" ]; then
+    echo "FAIL: messages not marked for translation (translated(\"...\"), HACKING.md):" >&2
+    echo "$unmarked" >&2
+    failures=$((failures + 1))
+  fi
+fi
 for po in "$po_dir"/*.po; do
   merged=$work/$(basename "$po")
   msgmerge --quiet --no-fuzzy-matching --no-location "$po" "$work/agromach.pot" -o "$merged"
