@@ -7,6 +7,7 @@
 #endif
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,6 +49,48 @@ std::string screen_text(const ScreenModel& model) {
   return text;
 }
 
+// Writes the last screen to the standard output; false, once said on
+// standard error, where it cannot be written. A pipe whose reader has gone
+// (`plowcost | true`) would end the process with SIGPIPE, a file at the size
+// limit with SIGXFSZ, before anything could be said: here both are failed
+// writes (of the message too, where standard error is that pipe), their
+// signals taken back unseen.
+bool write_last_screen(std::string_view text) {
+  sigset_t write_signals;
+  sigset_t previous;
+  sigemptyset(&write_signals);
+  sigaddset(&write_signals, SIGPIPE);
+  sigaddset(&write_signals, SIGXFSZ);
+  ::sigprocmask(SIG_BLOCK, &write_signals, &previous);
+  int error = 0;
+  while (!text.empty()) {
+    const ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : EIO;
+      break;
+    }
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  if (error != 0) {
+    say(filled(translated("%s: the last screen could not be written to the standard output: %s\n"),
+               {program_invocation_short_name, std::strerror(error)}));
+    std::fflush(stderr);
+  }
+  // The writes' own signals are taken back; one that was blocked already
+  // may be pending for another reason, and stays.
+  for (const int sig : {SIGPIPE, SIGXFSZ}) {
+    if (sigismember(&previous, sig) != 0) continue;
+    sigset_t taken;
+    sigemptyset(&taken);
+    sigaddset(&taken, sig);
+    const timespec no_wait{};
+    ::sigtimedwait(&taken, nullptr, &no_wait);
+  }
+  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+  return error == 0;
+}
+
 // The display goes back to how it was at start-up when a run ends, which
 // takes the last screen with it. A program whose last screen is its result
 // (the value listing of the cost comparison) would then show it to nobody,
@@ -63,18 +106,7 @@ int run_keeping_last_screen(Presentation& display, const std::function<void()>& 
   const int status = run(display, program, settings);
   // A screen that cannot be written is said, not lost silently: the run
   // then ends with status 1.
-  std::string_view left = last_screen;
-  while (!left.empty()) {
-    const ssize_t n = ::write(STDOUT_FILENO, left.data(), left.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      say(filled(
-          translated("%s: the last screen could not be written to the standard output: %s\n"),
-          {program_invocation_short_name, std::strerror(n < 0 ? errno : EIO)}));
-      return status == 0 ? 1 : status;
-    }
-    left.remove_prefix(static_cast<std::size_t>(n));
-  }
+  if (!write_last_screen(last_screen)) return status == 0 ? 1 : status;
   return status;
 }
 

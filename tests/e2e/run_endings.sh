@@ -143,4 +143,24 @@ plowcost_to_end
 run_ended 1
 grep -q "could not be written" "$run_dir/err" || fail "$case_name: no message: $(cat "$run_dir/err")"
 
+# The last screen written to a pipe whose reader has gone, and past the
+# file size limit (512 bytes; the screen is longer): said in one line and
+# ended with 1, not killed by SIGPIPE or SIGXFSZ.
+start_run "standard output a closed pipe" \
+  "{ $program 2> $run_dir/err; echo \$? > $run_dir/status; } | true"
+screens_of plowcost
+plowcost_to_end
+run_ended 0
+[ "$(cat "$run_dir/status")" = 1 ] || fail "$case_name: status $(cat "$run_dir/status")"
+grep -q "could not be written.*Broken pipe" "$run_dir/err" ||
+  fail "$case_name: no message: $(cat "$run_dir/err")"
+
+start_run "standard output past the file size limit" \
+  "(ulimit -f 1; $program > $run_dir/out 2> $run_dir/err)"
+screens_of plowcost
+plowcost_to_end
+run_ended 1
+grep -q "could not be written.*File too large" "$run_dir/err" ||
+  fail "$case_name: no message: $(cat "$run_dir/err")"
+
 echo "run endings: ok"
