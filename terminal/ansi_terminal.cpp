@@ -43,7 +43,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -55,13 +54,13 @@
 #include "core/fault.h"
 #include "messages/messages.h"
 #include "pixels/palette.h"
+#include "terminal/terminal_signals.h"
 
 namespace term {
 
 namespace {
 
-constexpr std::string_view restore_sequence =
-    "\x1b[r\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h\x1b>\x1b[?1049l";
+using terminal_signals::restore_sequence;
 constexpr std::string_view enter_sequence = "\x1b[?1049h\x1b[?7l\x1b=";
 
 constexpr int escape_wait_ms = 50;
@@ -78,12 +77,17 @@ int standard_sgr(std::uint8_t color) {
 constexpr std::array<int, 16> high_contrast_indexes = {16,  69,  34,  37,  203, 170, 172, 249,
                                                        244, 153, 119, 123, 217, 219, 227, 231};
 
+// The terminal's descriptor does not block (terminal/terminal_signals.h):
+// a write waits in poll, where any signal's handler can come.
 bool write_all(int fd, std::string_view data) {
   while (!data.empty()) {
     const ssize_t n = ::write(fd, data.data(), data.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      return false;
+      if (errno != EAGAIN) return false;
+      pollfd room{fd, POLLOUT, 0};
+      if (::poll(&room, 1, -1) < 0 && errno != EINTR) return false;
+      continue;
     }
     data.remove_prefix(static_cast<std::size_t>(n));
   }
@@ -111,189 +115,6 @@ void append_utf8(std::string& out, char32_t c) {
     out += byte(0x80 | ((c >> 6) & 0x3F));
     out += byte(0x80 | (c & 0x3F));
   }
-}
-
-// --- signals ---
-//
-// A signal handler cannot reach the presentation object, so what the
-// handlers need lives here, set up before they are installed: the terminal,
-// its original settings and the write end of the self-pipe that wakes
-// read_key. Only one presentation handles signals at a time.
-//
-// Every signal whose default action ends the process is handled (all of
-// them but SIGKILL, which cannot be): the handler writes the prebuilt
-// restore string, puts the settings back and dies of the signal with its
-// default action. The handlers run on a stack of their own, so that a stack
-// overflow still restores the terminal.
-
-struct SignalShared {
-  std::atomic<int> tty{-1};
-  std::atomic<int> wake{-1};
-  std::atomic<bool> active{false};
-  termios saved{};
-  volatile std::sig_atomic_t resized = 0;
-  volatile std::sig_atomic_t continued = 0;
-};
-SignalShared shared;
-
-struct SignalList {
-  std::array<int, NSIG> signal{};
-  std::size_t count = 0;
-  const int* begin() const { return signal.data(); }
-  const int* end() const { return signal.data() + count; }
-};
-
-// The signals whose default action ends the process (terminates it, or
-// terminates it with a core dump), the real-time signals included.
-SignalList make_terminating_signals() {
-  SignalList list;
-  for (const int sig : {SIGHUP,    SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
-                        SIGFPE,    SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
-#ifdef SIGSTKFLT
-                        SIGSTKFLT,
-#endif
-#ifdef SIGPWR
-                        SIGPWR,
-#endif
-                        SIGXCPU,   SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS}) {
-    list.signal[list.count++] = sig;
-  }
-  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) list.signal[list.count++] = sig;
-  return list;
-}
-const SignalList terminating_signals = make_terminating_signals();
-
-constexpr std::array<int, 3> event_signals = {SIGTSTP, SIGCONT, SIGWINCH};
-
-// What each handled signal did before, put back when the presentation is
-// restored; by signal number.
-struct PreviousActions {
-  std::array<struct sigaction, NSIG> action{};
-  std::array<bool, NSIG> replaced{};
-  stack_t stack{};
-  bool stack_replaced = false;
-};
-PreviousActions previous;
-
-// The handlers' own stack: big enough for a write and a tcsetattr.
-constexpr std::size_t handler_stack_size = std::size_t{64} * 1024;
-alignas(std::max_align_t) std::array<unsigned char, handler_stack_size> handler_stack;
-
-sigset_t handled_set() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (const int sig : terminating_signals) sigaddset(&set, sig);
-  for (const int sig : event_signals) sigaddset(&set, sig);
-  return set;
-}
-
-void restore_from_handler() {
-  if (!shared.active.load()) return;
-  const int fd = shared.tty.load();
-  if (fd < 0) return;
-  // Short writes and errors are let go: the terminal may be gone already.
-  [[maybe_unused]] const ssize_t n = ::write(fd, restore_sequence.data(), restore_sequence.size());
-  ::tcsetattr(fd, TCSANOW, &shared.saved);
-}
-
-void set_default(int sig) {
-  struct sigaction dfl {};
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  ::sigaction(sig, &dfl, nullptr);
-}
-
-void wake_reader() {
-  const int fd = shared.wake.load();
-  if (fd < 0) return;
-  const char byte = 0;
-  [[maybe_unused]] const ssize_t n = ::write(fd, &byte, 1);
-}
-
-// While a handler runs, no other handled signal comes between.
-void install(int sig, void (*handler)(int), int flags) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  action.sa_flags = flags | SA_ONSTACK;
-  action.sa_mask = handled_set();
-  ::sigaction(sig, &action, nullptr);
-}
-
-void on_terminating_signal(int sig) {
-  const int saved_errno = errno;
-  restore_from_handler();
-  // Die of the signal as without the handler: it is blocked until the
-  // handler returns and is then taken with the default action (a crash
-  // signal also comes back from the faulting instruction).
-  set_default(sig);
-  ::raise(sig);
-  errno = saved_errno;
-}
-
-void on_stop_signal(int sig) {
-  const int saved_errno = errno;
-  restore_from_handler();
-  set_default(sig);
-  sigset_t unblock;
-  sigemptyset(&unblock);
-  sigaddset(&unblock, sig);
-  ::raise(sig);
-  ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);  // the stop happens here
-  // SIGCONT, blocked while this handler runs, is pending when the process
-  // was stopped and continued; its handler tells read_key to come back to
-  // the screen. Without it the kernel discarded the stop (a process group
-  // with no shell to continue it): the screen comes back at once, or the
-  // run would go on in the terminal's own mode, where no answer can be
-  // finished.
-  sigset_t pending;
-  sigemptyset(&pending);
-  ::sigpending(&pending);
-  if (sigismember(&pending, SIGCONT) == 0) {
-    shared.continued = 1;
-    wake_reader();
-  }
-  install(sig, on_stop_signal, SA_RESTART);
-  errno = saved_errno;
-}
-
-void on_event_signal(int sig) {
-  const int saved_errno = errno;
-  if (sig == SIGCONT) {
-    shared.continued = 1;
-  } else {
-    shared.resized = 1;
-  }
-  wake_reader();
-  errno = saved_errno;
-}
-
-void install_handlers() {
-  stack_t stack{};
-  stack.ss_sp = handler_stack.data();
-  stack.ss_size = handler_stack.size();
-  previous.stack_replaced = ::sigaltstack(&stack, &previous.stack) == 0;
-  const auto take_over = [&](int sig, void (*handler)(int), int flags) {
-    const auto i = static_cast<std::size_t>(sig);
-    ::sigaction(sig, nullptr, &previous.action[i]);
-    // A signal the process was started to ignore (nohup) stays ignored.
-    previous.replaced[i] = previous.action[i].sa_handler != SIG_IGN;
-    if (previous.replaced[i]) install(sig, handler, flags);
-  };
-  for (const int sig : terminating_signals) take_over(sig, on_terminating_signal, 0);
-  take_over(SIGTSTP, on_stop_signal, SA_RESTART);
-  take_over(SIGCONT, on_event_signal, SA_RESTART);
-  take_over(SIGWINCH, on_event_signal, SA_RESTART);
-}
-
-void uninstall_handlers() {
-  for (std::size_t sig = 0; sig < previous.replaced.size(); ++sig) {
-    if (previous.replaced[sig]) {
-      ::sigaction(static_cast<int>(sig), &previous.action[sig], nullptr);
-    }
-    previous.replaced[sig] = false;
-  }
-  if (previous.stack_replaced) ::sigaltstack(&previous.stack, nullptr);
-  previous.stack_replaced = false;
 }
 
 [[noreturn]] void throw_errno(const char* what) {
@@ -409,22 +230,18 @@ void AnsiTerminal::start() {
   wake_read_ = wake[0];
   wake_write_ = wake[1];
 
-  if (options_.handle_signals) {
-    if (shared.active.load()) throw std::logic_error("a terminal presentation is already active");
-    shared.saved = saved_;
-    shared.tty = fd_;
-    shared.wake = wake_write_;
-    shared.resized = 0;
-    shared.continued = 0;
-    install_handlers();
+  const int flags = ::fcntl(fd_, F_GETFL);
+  if (flags < 0 || ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK) != 0) {
+    throw_errno("cannot set the terminal non-blocking");
   }
+  if (options_.handle_signals) terminal_signals::install(fd_, wake_write_, saved_, raw_);
   if (::tcsetattr(fd_, TCSADRAIN, &raw_) != 0) {
     const int error = errno;
-    if (options_.handle_signals) uninstall_handlers();
+    if (options_.handle_signals) terminal_signals::uninstall();
     errno = error;
     throw_errno("cannot set the terminal to raw mode");
   }
-  if (options_.handle_signals) shared.active = true;
+  if (options_.handle_signals) terminal_signals::taken();
   // Keys typed before this moment went through the terminal's own mode:
   // there Enter became a line feed, which the editor would ignore.
   int waiting = 0;
@@ -476,17 +293,19 @@ void AnsiTerminal::handle_events() {
   while (::read(wake_read_, drain, sizeof drain) > 0) {
   }
   if (!options_.handle_signals) return;
-  if (shared.continued != 0) {
-    shared.continued = 0;
-    shared.resized = 0;
+  const terminal_signals::Events events = terminal_signals::take_events();
+  if (events.continued) {
     // Back from a stop: the shell has had the terminal in the meantime.
-    ::tcsetattr(fd_, TCSADRAIN, &raw_);
+    // Continued in the background, this stops the run again until it is
+    // in the foreground.
+    if (::tcsetattr(fd_, TCSADRAIN, &raw_) == 0) terminal_signals::taken();
     enter_screen();
-  } else if (shared.resized != 0) {
-    shared.resized = 0;
-  } else {
+  } else if (!events.resized) {
     return;
   }
+  std::string typed_ahead;
+  terminal_signals::take_typed_ahead(typed_ahead);
+  for (const char byte : typed_ahead) feed_typed(static_cast<unsigned char>(byte));
   check_size();
   if (too_small_) {
     show_too_small();
@@ -859,19 +678,19 @@ void AnsiTerminal::settle_and_discard_keys() {
 void AnsiTerminal::restore() {
   if (restored_) return;
   restored_ = true;
-  // No handler may come between: SIGCONT would enter the screen again.
-  const sigset_t block = handled_set();
-  sigset_t old_mask;
-  ::sigprocmask(SIG_BLOCK, &block, &old_mask);
-  if (options_.handle_signals) shared.active = false;
   out_.clear();
+  // However long the terminal takes, a signal that ends the run still
+  // gives it back and ends it at once; a stop waits until it is given back
+  // here, and then stops the process as it would have.
+  sigset_t stops;
+  sigemptyset(&stops);
+  for (const int sig : {SIGTSTP, SIGTTIN, SIGTTOU}) sigaddset(&stops, sig);
+  sigset_t old_mask;
+  ::sigprocmask(SIG_BLOCK, &stops, &old_mask);
+  if (options_.handle_signals) terminal_signals::leaving();
   write_all(fd_, restore_sequence);
   ::tcsetattr(fd_, TCSADRAIN, &saved_);
-  if (options_.handle_signals) {
-    uninstall_handlers();
-    shared.tty = -1;
-    shared.wake = -1;
-  }
+  if (options_.handle_signals) terminal_signals::uninstall();
   ::sigprocmask(SIG_SETMASK, &old_mask, nullptr);
 }
 

@@ -24,12 +24,12 @@
 //
 // Whatever ends the run leaves the terminal as it was found: restore(), the
 // destructor, and handlers of every signal whose default action ends the
-// process (which restore and then die of the signal as they would have),
-// run on a stack of their own so that a stack overflow restores too.
-// Keys typed before the presentation began are read as the user meant
-// them. SIGTSTP restores before the stop and SIGCONT comes back to the
-// screen; a stop the kernel discards (a shell without job control) comes
-// back at once. SIGWINCH repaints. A terminal of 24 rows shows rows 1 to 24,
+// process (which restore without waiting for the terminal and then die of
+// the signal as they would have; terminal/terminal_signals.h). Keys typed
+// before the presentation began are read as the user meant them. A stop
+// (SIGTSTP, SIGTTIN, SIGTTOU) restores before it happens and comes back to
+// the screen when continued; a stop the kernel discards (a shell without
+// job control) comes back at once. SIGWINCH repaints. A terminal of 24 rows shows rows 1 to 24,
 // or 2 to 25 while row 25 holds the key guide (terminal/shown_rows.h); a
 // terminal smaller than 80 x 24 shows a request to enlarge it instead of the
 // screen, where Ctrl+C still ends the run at the first press.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -528,6 +529,57 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
                              return "RTMIN_plus_" + std::to_string(sig - SIGRTMIN);
                            return std::string(sigabbrev_np(sig));
                          });
+
+// A terminal that has stopped reading what it is sent (a stalled ssh
+// session: the pty's output is never read here), the run waiting to write
+// the next screen: a terminating signal ends it at once with that signal,
+// the settings put back, and the restore string is what the terminal gets
+// once it reads again, in place of the screens it never took.
+TEST(AnsiTerminalStalled, TerminatingSignalEndsTheRunAtOnce) {
+  if (forks_cannot_be_checked()) GTEST_SKIP() << "no forks checked under an emulator";
+  Pty pty;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{.handle_signals = true});
+    ScreenModel model;
+    model.reset();
+    for (int i = 0;; ++i) {
+      print_line(model, std::string(70, static_cast<char>('a' + i % 26)), 1 + i % 15);
+      terminal.present(model);
+      model.forget_changes();
+    }
+  }
+  // Long enough to fill what the pty holds many times over.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ::kill(child, SIGTERM);
+  int status = 0;
+  pid_t ended = 0;
+  for (int i = 0; i < 200 && ended == 0; ++i) {
+    ended = ::waitpid(child, &status, WNOHANG);
+    if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (ended == 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    FAIL() << "still running 2 s after SIGTERM";
+  }
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+  termios now{};
+  ::tcgetattr(pty.marker, &now);
+  EXPECT_EQ(now.c_lflag, pty.original.c_lflag);
+  EXPECT_EQ(now.c_iflag, pty.original.c_iflag);
+  Emulator emu;
+  emu.alternate = true;
+  emu.application_keypad = true;
+  emu.wrap = false;
+  emu.cursor_visible = false;
+  emu.play(pty.output());
+  EXPECT_FALSE(emu.alternate);
+  EXPECT_FALSE(emu.application_keypad);
+  EXPECT_TRUE(emu.wrap);
+  EXPECT_TRUE(emu.cursor_visible);
+}
 
 volatile bool keep_recursing = true;
 

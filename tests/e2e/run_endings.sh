@@ -14,7 +14,8 @@ source "$(dirname "$0")/tmux_lib.sh"
 source "$(dirname "$0")/plowcost_steps.sh"
 program=$(program_command "$1")
 run_dir=$(mktemp -d)
-trap 'cleanup; rm -rf "$run_dir"' EXIT
+helpers=()
+trap 'cleanup; [ ${#helpers[@]} = 0 ] || kill "${helpers[@]}" 2>/dev/null; rm -rf "$run_dir"' EXIT
 
 # Signals sent to the process at a question: the status of death by that
 # signal.
@@ -51,25 +52,71 @@ run_ended 1
 expect_last_screen report.break
 
 # A stop gives the terminal back until the program is continued; then it is
-# on its screen again, where the run goes on to its end.
-start_run "SIGTSTP, then SIGCONT" "$program"
+# on its screen again, where the run goes on to its end. SIGTTIN and SIGTTOU
+# stop it as SIGTSTP does.
+for sig in TSTP TTIN TTOU; do
+  start_run "SIG$sig, then SIGCONT" "$program"
+  screens_of plowcost
+  expect_screen plowcost.title
+  signal_program "$sig" "$program" || fail "no process to stop"
+  for ((i = 0; i < 100; i++)); do
+    [ "$(pane_flag alternate_on)" = 0 ] && break
+    sleep 0.05
+  done
+  [ "$(pane_flag alternate_on)" = 0 ] || fail "$case_name: still on the alternate screen when stopped"
+  [ "$(pane_flag cursor_flag)" = 1 ] || fail "$case_name: cursor hidden when stopped"
+  [ "$(pane_flag keypad_flag)" = 0 ] || fail "$case_name: keypad in application mode when stopped"
+  [ "$(modes_now)" = "$(cat "$run_dir/before")" ] || fail "$case_name: modes not restored when stopped"
+  signal_program CONT "$program" || fail "no process to continue"
+  expect_screen plowcost.title
+  [ "$(pane_flag alternate_on)" = 1 ] || fail "$case_name: not back on the alternate screen"
+  [ "$(pane_flag keypad_flag)" = 1 ] || fail "$case_name: keypad not back in application mode"
+  plowcost_to_end
+  run_ended 0
+done
+
+# A stop while the printer takes nothing (a FIFO that is full and that
+# nobody reads): the run stops at once, and is back in its own mode as soon
+# as it is continued, though the printer still waits; the keys typed while
+# it was stopped, which the terminal echoed in its own mode, are no answer.
+# Once the FIFO is read, the table is printed and the next question waits
+# with nothing typed.
+mkfifo "$run_dir/stalled"
+sleep 600 < "$run_dir/stalled" &
+helpers+=($!)
+python3 -c '
+import os, sys
+fd = os.open(sys.argv[1], os.O_WRONLY | os.O_NONBLOCK)
+try:
+    while True: os.write(fd, b"x" * 4096)
+except BlockingIOError:
+    pass' "$run_dir/stalled"
+start_run "SIGTSTP while the printer takes nothing" "$program --printer $run_dir/stalled"
 screens_of plowcost
-expect_screen plowcost.title
-signal_program TSTP "$program" || fail "no process to stop"
-for ((i = 0; i < 100; i++)); do
+plowcost_to_table_question 500000
+type_line 2
+sleep 0.5
+signal_program TSTP "$program --printer $run_dir/stalled" || fail "no process to stop"
+for ((i = 0; i < 20; i++)); do
   [ "$(pane_flag alternate_on)" = 0 ] && break
   sleep 0.05
 done
-[ "$(pane_flag alternate_on)" = 0 ] || fail "$case_name: still on the alternate screen when stopped"
-[ "$(pane_flag cursor_flag)" = 1 ] || fail "$case_name: cursor hidden when stopped"
-[ "$(pane_flag keypad_flag)" = 0 ] || fail "$case_name: keypad in application mode when stopped"
+[ "$(pane_flag alternate_on)" = 0 ] || fail "$case_name: not stopped within 1 s"
 [ "$(modes_now)" = "$(cat "$run_dir/before")" ] || fail "$case_name: modes not restored when stopped"
-signal_program CONT "$program" || fail "no process to continue"
-expect_screen plowcost.title
-[ "$(pane_flag alternate_on)" = 1 ] || fail "$case_name: not back on the alternate screen"
-[ "$(pane_flag keypad_flag)" = 1 ] || fail "$case_name: keypad not back in application mode"
-plowcost_to_end
+# Typed while stopped, and so not among the keys of the expected screens.
+tmx send-keys -t e2e -l 1
+tmx send-keys -t e2e Enter
+signal_program CONT "$program --printer $run_dir/stalled" || fail "no process to continue"
+sleep 0.3
+[ "$(modes_now)" != "$(cat "$run_dir/before")" ] ||
+  fail "$case_name: in the terminal's own mode while the printer waits"
+cat "$run_dir/stalled" > /dev/null &
+helpers+=($!)
+expect_screen plowcost.change_question
+type_line 0
 run_ended 0
+kill "${helpers[@]}" 2>/dev/null || true
+helpers=()
 
 # Without job control the kernel discards the stop: the program stays on its
 # screen in its own mode, and the answers still work.
