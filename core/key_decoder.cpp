@@ -8,6 +8,8 @@ namespace term {
 namespace {
 
 constexpr unsigned char esc = 0x1B;
+constexpr std::string_view paste_start_params = "200";
+constexpr std::string_view paste_end = "\x1b[201~";
 
 bool is_final(unsigned char byte) {
   return byte >= 0x40 && byte <= 0x7E;
@@ -31,6 +33,10 @@ bool is_modifier(std::string_view params) {
 }  // namespace
 
 void KeyDecoder::feed(unsigned char byte) {
+  if (pasting_) {
+    paste(byte);
+    return;
+  }
   switch (state_) {
     case State::ground:
       ground(byte);
@@ -48,19 +54,53 @@ void KeyDecoder::feed(unsigned char byte) {
       control_string(byte);
       break;
     case State::utf8:
-      if (byte >= 0x80 && byte <= 0xBF) {
-        if (--utf8_left_ == 0) {
-          state_ = State::ground;
-          emit(KeyCode::refused);
-        }
-      } else {
-        // A character cut short still costs the user one beep; the byte that
-        // cut it is a key of its own.
-        state_ = State::ground;
-        emit(KeyCode::refused);
-        ground(byte);
-      }
+      if (!utf8_continues(byte)) ground(byte);
       break;
+  }
+}
+
+bool KeyDecoder::utf8_continues(unsigned char byte) {
+  if (byte >= 0x80 && byte <= 0xBF) {
+    if (--utf8_left_ == 0) {
+      state_ = State::ground;
+      emit(KeyCode::refused);
+    }
+    return true;
+  }
+  // A character cut short still costs the user one beep; the byte that cut
+  // it is a key of its own.
+  state_ = State::ground;
+  emit(KeyCode::refused);
+  return false;
+}
+
+void KeyDecoder::paste(unsigned char byte) {
+  if (static_cast<char>(byte) == paste_end[end_mark_held_]) {
+    if (++end_mark_held_ < paste_end.size()) return;
+    end_mark_held_ = 0;
+    pasting_ = false;
+    // A character cut short by the end still costs its beep.
+    if (state_ == State::utf8) emit(KeyCode::refused);
+    state_ = State::ground;
+    return;
+  }
+  // What was held is text after all, and this byte may begin the end anew.
+  const std::size_t held = end_mark_held_;
+  end_mark_held_ = 0;
+  for (std::size_t i = 0; i < held; ++i) pasted(static_cast<unsigned char>(paste_end[i]));
+  if (held > 0) {
+    paste(byte);
+  } else {
+    pasted(byte);
+  }
+}
+
+void KeyDecoder::pasted(unsigned char byte) {
+  if (state_ == State::utf8 && utf8_continues(byte)) return;
+  if (byte == esc) {
+    emit(KeyCode::refused);
+  } else {
+    ground(byte);
   }
 }
 
@@ -206,6 +246,10 @@ void KeyDecoder::sequence(unsigned char byte) {
 }
 
 void KeyDecoder::finish_csi(unsigned char final_byte) {
+  if (final_byte == '~' && params_ == paste_start_params && !alt_) {
+    pasting_ = true;
+    return;
+  }
   const bool plain = params_.empty() || params_ == "1";
   const bool ctrl = params_ == "1;5" || params_ == "5";
   KeyCode code = KeyCode::ignored;
@@ -240,6 +284,10 @@ void KeyDecoder::finish_csi(unsigned char final_byte) {
       break;
     default:
       break;
+  }
+  if (code == KeyCode::ignored && !alt_ && observer_ != nullptr &&
+      observer_->take(ControlSequence{params_, static_cast<char>(final_byte)})) {
+    return;
   }
   emit(code);
 }
@@ -319,6 +367,8 @@ Key KeyDecoder::keypad_key(unsigned char final_byte) const {
 }
 
 void KeyDecoder::timeout() {
+  // In a paste a wait tells nothing: the terminal sends it as it goes.
+  if (pasting_) return;
   switch (state_) {
     case State::ground:
       return;
@@ -364,6 +414,8 @@ void KeyDecoder::reset() {
   params_overflow_ = false;
   utf8_left_ = 0;
   alt_ = false;
+  pasting_ = false;
+  end_mark_held_ = 0;
   keys_.clear();
 }
 

@@ -27,21 +27,34 @@
 //   Alt with a key, which terminals send as Esc followed at once by the
 //   key's bytes (Alt with Esc as Esc Esc, Alt with an arrow as Esc and the
 //   arrow's sequence) -> ignored, as a key the editor does not know; Alt
-//   with Ctrl+C is still Ctrl+C.
+//   with Ctrl+C is still Ctrl+C;
+//   a paste, which a terminal in bracketed paste mode (ESC [ ? 2004 h) sends
+//   between ESC [ 200 ~ and ESC [ 201 ~ -> the keys of its bytes as text:
+//   each byte as above, but Esc begins nothing (it is one refused key), so
+//   that no pasted byte is a key sequence or a terminal's reply; the two
+//   marks are no keys.
 // A control byte inside a sequence or a control string breaks it off: what
 // was held is dropped and the byte is decoded as itself, so Enter and Ctrl+C
-// always get through.
+// always get through, in a paste too.
+//
+// A complete CSI sequence that is no key, typed outside a paste, may be a
+// terminal's reply to a query: it is offered to the SequenceObserver, if one
+// is set, and where that takes it, it is no key at all (otherwise it is an
+// ignored key).
 //
 // A lone Esc and the start of a sequence begin with the same byte, so the
 // caller waits a short while (about 50 ms) when waiting() says a sequence is
 // unfinished, and calls timeout() when nothing more arrived. How the bytes
-// are split into reads makes no difference; only the waits do.
+// are split into reads makes no difference; only the waits do, and not in
+// a paste, where an Esc begins no key and the bytes that may begin the
+// paste's end are held until the next byte tells.
 #pragma once
 
 #include <cstddef>
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/key.h"
 
@@ -49,6 +62,22 @@ namespace term {
 
 // Which terminal's application keypad the SS3 sequences come from.
 enum class KeypadTable { xterm, linux_console };
+
+// A complete CSI sequence: ESC [, the parameter and intermediate bytes
+// (those of 0x20..0x3F, a private marker such as "?" included), a final
+// byte. `params` is valid while the observer is called.
+struct ControlSequence {
+  std::string_view params;
+  char final_byte = 0;
+};
+
+// Told of every CSI sequence typed outside a paste that is no key.
+class SequenceObserver {
+ public:
+  virtual ~SequenceObserver() = default;
+  // True when the sequence is taken (a reply): the decoder makes no key of it.
+  virtual bool take(const ControlSequence& sequence) = 0;
+};
 
 class KeyDecoder {
  public:
@@ -60,11 +89,15 @@ class KeyDecoder {
   void timeout();
   // An unfinished sequence is held and the caller should wait for more bytes
   // only a short while before calling timeout().
-  bool waiting() const { return state_ != State::ground; }
+  bool waiting() const { return !pasting_ && state_ != State::ground; }
   // The next decoded key, oldest first.
   std::optional<Key> take();
-  // Forgets held bytes and decoded keys alike.
+  // Forgets held bytes and decoded keys alike, and a paste under way.
   void reset();
+  // Null: nobody is told.
+  void set_observer(SequenceObserver* observer) { observer_ = observer; }
+  // Inside a paste: between its start and its end mark.
+  bool pasting() const { return pasting_; }
 
  private:
   enum class State {
@@ -82,6 +115,12 @@ class KeyDecoder {
   void escape(unsigned char byte);
   void sequence(unsigned char byte);
   void control_string(unsigned char byte);
+  void paste(unsigned char byte);
+  // One byte of a paste's text.
+  void pasted(unsigned char byte);
+  // A byte after the first of a UTF-8 character: false when it is none,
+  // and the character cut short.
+  bool utf8_continues(unsigned char byte);
   // Drops what is held and decodes `byte` as itself.
   void break_off(unsigned char byte);
   void finish_csi(unsigned char final_byte);
@@ -93,9 +132,9 @@ class KeyDecoder {
   void emit(Key key);
   void emit(KeyCode code) { emit(Key::of(code)); }
 
-  // Parameter and intermediate bytes of a sequence longer than any key's
-  // are not kept; such a sequence is only ignored.
-  static constexpr std::size_t max_params = 16;
+  // Parameter and intermediate bytes of a sequence longer than any key's or
+  // any reply's are not kept; such a sequence is only ignored.
+  static constexpr std::size_t max_params = 64;
 
   KeypadTable keypad_;
   State state_ = State::ground;
@@ -104,6 +143,11 @@ class KeyDecoder {
   int utf8_left_ = 0;
   // The Esc that began the key being decoded was Alt's.
   bool alt_ = false;
+  bool pasting_ = false;
+  // The bytes of the paste's end mark seen so far, held until the mark is
+  // whole or turns out to be text.
+  std::size_t end_mark_held_ = 0;
+  SequenceObserver* observer_ = nullptr;
   std::deque<Key> keys_;
 };
 

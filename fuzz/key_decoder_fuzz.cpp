@@ -14,9 +14,18 @@
 //     one each time, and after a wait nothing is held.
 // And over the stream read as a sequence of whole keys (each input byte
 // picks one from a table of characters, control keys, UTF-8 characters,
-// sequences, control strings, Alt with a key and Esc with its wait): no byte
-// lost, none invented: the keys of the whole stream are the keys of its
-// parts, each decoded on its own.
+// sequences, control strings, Alt with a key, Esc with its wait and the
+// marks of a paste): no byte lost, none invented: the keys of the whole
+// stream are the keys of its parts, each decoded on its own (inside a
+// paste, each in a paste of its own).
+//
+// And with the reply watcher (core/terminal_replies.h) told of the
+// sequences: no pasted or typed byte changes what the terminal is taken to
+// be. Nothing counts unless awaited; nothing pasted counts, and a paste is
+// its text typed, Esc beginning nothing, with no byte lost or invented;
+// once the device attributes came, nothing typed changes the replies, and
+// before that each kind of reply counts at most once.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -26,12 +35,18 @@
 
 #include "check.h"
 #include "core/key_decoder.h"
+#include "core/terminal_replies.h"
 
 namespace {
 
 using term::Key;
 using term::KeyCode;
 using term::KeyDecoder;
+using term::ReplyWatcher;
+using term::TerminalReplies;
+
+constexpr std::string_view paste_start = "\x1b[200~";
+constexpr std::string_view paste_end = "\x1b[201~";
 
 // The character an application keypad's ESC O sequence with this final
 // byte stands for, as xterm has them; 0 for none.
@@ -186,43 +201,26 @@ std::vector<Token> make_tokens() {
   for (const char* utf8 : {"\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80", "\x80", "\xff"}) {
     tokens.push_back({utf8});
   }
-  for (const char* sequence : {"\x1b[D",
-                               "\x1b[C",
-                               "\x1b[H",
-                               "\x1b[F",
-                               "\x1b[1~",
-                               "\x1b[4~",
-                               "\x1b[2~",
-                               "\x1b[3~",
-                               "\x1b[1;5D",
-                               "\x1b[1;5C",
-                               "\x1b[1;5F",
-                               "\x1bOH",
-                               "\x1bOF",
-                               "\x1bOd",
-                               "\x1bOc",
-                               "\x1b[8^",
-                               "\x1bOM",
-                               "\x1b[A",
-                               "\x1b[5~",
-                               "\x1b[15~",
-                               "\x1b[[A",
-                               "\x1b[?1;2c",
-                               "\x1b[>0;95;0c",
-                               "\x1b[200~",
-                               "\x1b[1;2C",
-                               "\x1b]0;title\x07",
-                               "\x1b]11;rgb:0000/0000/0000\x1b\\",
-                               "\x1bP1$r0m\x1b\\",
-                               "\x1b_x\x1b\\",
-                               "\x1bOp",
-                               "\x1bOy",
-                               "\x1bOn",
-                               "\x1bOk",
-                               "\x1bOl",
-                               "\x1bO2M",
-                               "\x1bO5m",
-                               "\x1bOQ"}) {
+  for (const char* sequence : {"\x1b[D",           "\x1b[C",
+                               "\x1b[H",           "\x1b[F",
+                               "\x1b[1~",          "\x1b[4~",
+                               "\x1b[2~",          "\x1b[3~",
+                               "\x1b[1;5D",        "\x1b[1;5C",
+                               "\x1b[1;5F",        "\x1bOH",
+                               "\x1bOF",           "\x1bOd",
+                               "\x1bOc",           "\x1b[8^",
+                               "\x1bOM",           "\x1b[A",
+                               "\x1b[5~",          "\x1b[15~",
+                               "\x1b[[A",          "\x1b[?1;2c",
+                               "\x1b[>0;95;0c",    "\x1b[200~",
+                               "\x1b[201~",        "\x1b[?62;4c",
+                               "\x1b[6;16;8t",     "\x1b[1;2C",
+                               "\x1b]0;title\x07", "\x1b]11;rgb:0000/0000/0000\x1b\\",
+                               "\x1bP1$r0m\x1b\\", "\x1b_x\x1b\\",
+                               "\x1bOp",           "\x1bOy",
+                               "\x1bOn",           "\x1bOk",
+                               "\x1bOl",           "\x1bO2M",
+                               "\x1bO5m",          "\x1bOQ"}) {
     tokens.push_back({sequence});
   }
   // A sequence too long to keep.
@@ -244,19 +242,184 @@ const std::vector<Token> tokens = make_tokens();
 void check_whole_keys(const std::uint8_t* data, std::size_t size) {
   std::vector<Part> parts(1);
   std::vector<Key> expected;
+  bool pasting = false;
+  std::string pasted;
   for (std::size_t i = 0; i < size; ++i) {
     const Token& token = tokens[data[i] % tokens.size()];
-    const std::vector<Key> alone = decode({{token.bytes, true}});
-    expected.insert(expected.end(), alone.begin(), alone.end());
+    if (pasting && token.bytes == paste_end) {
+      pasting = false;
+    } else if (pasting) {
+      // Tokens that would end the paste with the text before them are left
+      // out: the end is a token of its own.
+      if ((pasted + token.bytes).find(paste_end) != std::string::npos) continue;
+      pasted += token.bytes;
+      const std::string alone_pasted =
+          std::string(paste_start).append(token.bytes).append(paste_end);
+      const std::vector<Key> alone = decode({{alone_pasted, true}});
+      expected.insert(expected.end(), alone.begin(), alone.end());
+    } else if (token.bytes == paste_start) {
+      pasting = true;
+      pasted.clear();
+    } else {
+      const std::vector<Key> alone = decode({{token.bytes, true}});
+      expected.insert(expected.end(), alone.begin(), alone.end());
+    }
     parts.back().bytes += token.bytes;
     if (token.wait_after) {
       parts.back().wait_after = true;
       parts.emplace_back();
     }
   }
+  // A paste still open is ended, so that what it holds back is told.
+  if (pasting) parts.back().bytes += paste_end;
   const std::vector<Key> keys = decode(parts);
   fuzz::check(keys == expected, "the keys of a stream are the keys of its parts",
               [&] { return names_of(keys) + " against " + names_of(expected); });
+}
+
+// --- pastes and replies ---
+
+std::string replies_of(const TerminalReplies& replies) {
+  return "attributes " + std::to_string(static_cast<int>(replies.attributes)) + " sixel " +
+         std::to_string(static_cast<int>(replies.sixel)) + " cell " +
+         std::to_string(replies.cell.width) + "x" + std::to_string(replies.cell.height) +
+         " text area " + std::to_string(replies.text_area.width) + "x" +
+         std::to_string(replies.text_area.height);
+}
+
+// The parts fed to a decoder that tells `watcher`, the keys taken after
+// each part.
+std::vector<Key> decode_watched(const std::vector<Part>& parts, ReplyWatcher& watcher) {
+  KeyDecoder decoder;
+  decoder.set_observer(&watcher);
+  std::vector<Key> keys;
+  for (const Part& part : parts) {
+    for (const char c : part.bytes) decoder.feed(static_cast<unsigned char>(c));
+    if (part.wait_after) decoder.timeout();
+    drain(decoder, keys);
+  }
+  decoder.timeout();
+  drain(decoder, keys);
+  return keys;
+}
+
+// `text` pasted to a decoder that tells `watcher`, with the caller's wait
+// after every byte from the start mark on.
+std::vector<Key> decode_pasted(std::string_view text, ReplyWatcher& watcher) {
+  KeyDecoder decoder;
+  decoder.set_observer(&watcher);
+  std::vector<Key> keys;
+  for (const char c : paste_start) decoder.feed(static_cast<unsigned char>(c));
+  for (const std::string_view bytes : {text, paste_end}) {
+    for (const char c : bytes) {
+      decoder.feed(static_cast<unsigned char>(c));
+      decoder.timeout();
+      drain(decoder, keys);
+    }
+  }
+  fuzz::check(!decoder.pasting(), "the end mark ends the paste");
+  return keys;
+}
+
+// The keys of sequences: none of them is pasted text.
+bool is_sequence_key(KeyCode code) {
+  switch (code) {
+    case KeyCode::character:
+    case KeyCode::enter:
+    case KeyCode::line_feed:
+    case KeyCode::backspace:
+    case KeyCode::tab:
+    case KeyCode::ctrl_c:
+    case KeyCode::ctrl_t:
+    case KeyCode::refused:
+      return false;
+    default:
+      return true;
+  }
+}
+
+void check_replies(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return;
+  const std::uint8_t marker = data[0];
+  std::vector<Part> parts(1);
+  std::string bytes;
+  for (std::size_t i = 1; i < size; ++i) {
+    if (data[i] == marker) {
+      parts.back().wait_after = true;
+      parts.emplace_back();
+    } else {
+      parts.back().bytes += static_cast<char>(data[i]);
+      bytes += static_cast<char>(data[i]);
+    }
+  }
+
+  ReplyWatcher not_awaiting;
+  decode_watched(parts, not_awaiting);
+  fuzz::check(not_awaiting.replies() == TerminalReplies{}, "nothing counts that is not awaited",
+              [&] { return replies_of(not_awaiting.replies()); });
+
+  // The bytes as a paste's text: all of them but the end marks they hold;
+  // waits after every byte of the paste change nothing.
+  std::string text = bytes;
+  for (auto at = text.find(paste_end); at != std::string::npos; at = text.find(paste_end)) {
+    text.erase(at, paste_end.size());
+  }
+  ReplyWatcher paste_watcher;
+  paste_watcher.await();
+  const std::vector<Key> pasted = decode_pasted(text, paste_watcher);
+  fuzz::check(paste_watcher.replies() == TerminalReplies{} && paste_watcher.awaiting(),
+              "nothing pasted counts as a reply",
+              [&] { return replies_of(paste_watcher.replies()); });
+  // The text typed, with each Esc a byte that begins nothing either.
+  std::string typed = text;
+  std::replace(typed.begin(), typed.end(), '\x1b', '\x01');
+  ReplyWatcher unused;
+  const std::vector<Key> as_typed = decode_watched({{typed, false}}, unused);
+  fuzz::check(pasted == as_typed, "a paste is its text typed, Esc beginning nothing",
+              [&] { return names_of(pasted) + " against " + names_of(as_typed); });
+  std::string characters;
+  for (const Key& key : pasted) {
+    fuzz::check(!is_sequence_key(key.code), "no pasted byte is a key sequence",
+                [&] { return names_of(pasted); });
+    if (key.code == KeyCode::character) characters += key.ch;
+  }
+  std::string printable;
+  for (const char c : text) {
+    if (c >= 0x20 && c <= 0x7E) printable += c;
+  }
+  fuzz::check(characters == printable, "every printable pasted byte is its character, in order",
+              [&] { return fuzz::shown(characters) + " against " + fuzz::shown(printable); });
+
+  // Typed while awaited, the replies followed byte by byte; before the
+  // stream, none or the reply to the device attributes.
+  for (const bool answered : {false, true}) {
+    KeyDecoder decoder;
+    ReplyWatcher watcher;
+    watcher.await();
+    decoder.set_observer(&watcher);
+    if (answered) {
+      for (const char c : std::string_view("\x1b[?1;2c"))
+        decoder.feed(static_cast<unsigned char>(c));
+    }
+    TerminalReplies before = watcher.replies();
+    int cell_changes = 0;
+    int area_changes = 0;
+    for (const Part& part : parts) {
+      for (const char c : part.bytes) {
+        decoder.feed(static_cast<unsigned char>(c));
+        const TerminalReplies& now = watcher.replies();
+        if (before.attributes) {
+          fuzz::check(now == before, "nothing typed after the attributes counts",
+                      [&] { return replies_of(before) + " became " + replies_of(now); });
+        }
+        cell_changes += static_cast<int>(!(now.cell == before.cell));
+        area_changes += static_cast<int>(!(now.text_area == before.text_area));
+        before = now;
+      }
+      if (part.wait_after) decoder.timeout();
+    }
+    fuzz::check(cell_changes <= 1 && area_changes <= 1, "each kind of reply counts once");
+  }
 }
 
 }  // namespace
@@ -264,5 +427,6 @@ void check_whole_keys(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   check_stream(data, size);
   check_whole_keys(data, size);
+  check_replies(data, size);
   return 0;
 }

@@ -5,6 +5,8 @@
 //   ESC [ ? 1049 l        leave the alternate screen
 //   ESC =                 application keypad (its Enter is no line feed)
 //   ESC >                 numeric keypad again
+//   ESC [ ? 2004 h        bracketed paste: a paste comes between marks, as text
+//   ESC [ ? 2004 l        bracketed paste off again
 //   ESC [ ? 7 l           auto-wrap off (a cell in column 80 never wraps or scrolls)
 //   ESC [ ? 7 h           auto-wrap on again
 //   ESC [ ? 25 l          hide the cursor
@@ -61,7 +63,7 @@ namespace term {
 namespace {
 
 using terminal_signals::restore_sequence;
-constexpr std::string_view enter_sequence = "\x1b[?1049h\x1b[?7l\x1b=";
+constexpr std::string_view enter_sequence = "\x1b[?1049h\x1b[?7l\x1b=\x1b[?2004h";
 
 constexpr int escape_wait_ms = 50;
 constexpr int closed_status = 129;
@@ -245,9 +247,10 @@ void AnsiTerminal::start() {
   // Keys typed before this moment went through the terminal's own mode:
   // there Enter became a line feed, which the editor would ignore.
   int waiting = 0;
-  if (::ioctl(fd_, FIONREAD, &waiting) == 0 && waiting > 0 && (saved_.c_iflag & ICRNL) != 0) {
-    typed_before_start_ = static_cast<std::size_t>(waiting);
-  }
+  if (::ioctl(fd_, FIONREAD, &waiting) != 0 || waiting < 0) waiting = 0;
+  if ((saved_.c_iflag & ICRNL) != 0) typed_before_start_ = static_cast<std::size_t>(waiting);
+  // Nothing typed before the queries can be a reply to them.
+  replies_.bytes_before_queries = static_cast<std::size_t>(waiting);
 
   enter_screen();
   check_size();
@@ -623,11 +626,6 @@ Key AnsiTerminal::read_key() {
     if (const auto key = decoder_.take()) {
       // Nothing of the screen can be seen: only Ctrl+C still counts.
       if (too_small_ && key->code != KeyCode::ctrl_c) continue;
-      // A reply to the start-up queries is no key at all.
-      if (key->code == KeyCode::ignored && replies_to_skip_ > 0) {
-        --replies_to_skip_;
-        continue;
-      }
       return *key;
     }
     std::array<pollfd, 2> fds{{{fd_, POLLIN, 0}, {wake_read_, POLLIN, 0}}};
@@ -656,7 +654,8 @@ void AnsiTerminal::feed_typed(unsigned char byte) {
     --typed_before_start_;
     if (byte == '\n') byte = '\r';
   }
-  if (options_.query_terminal && replies_.feed(byte)) ++replies_to_skip_;
+  replies_.byte_before_queries = replies_.bytes_before_queries > 0;
+  if (replies_.byte_before_queries) --replies_.bytes_before_queries;
   decoder_.feed(byte);
 }
 

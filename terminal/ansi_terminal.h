@@ -38,6 +38,7 @@
 #include <termios.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -128,11 +129,11 @@ class AnsiTerminal final : public Presentation {
 
   void start();
   // Sends the queries of terminal/sixel_terminal.cpp; their replies come
-  // among the keys whenever the terminal sends them, and are watched for
-  // there.
+  // among the keys when the terminal sends them, and are awaited a while.
   void query_terminal();
-  // Once the reply to the device attributes has come: whether and at what
-  // cell size screens with drawn pixels are images.
+  // Once the reply to the device attributes has come, or the wait for it is
+  // over: whether and at what cell size screens with drawn pixels are
+  // images.
   void decide_images();
   // Reads what the terminal has sent without waiting, as keys and replies.
   void take_waiting_input();
@@ -227,9 +228,20 @@ class AnsiTerminal final : public Presentation {
   // Bytes typed before raw mode began that are still to be read; a line
   // feed among them was an Enter.
   std::size_t typed_before_start_ = 0;
-  ReplyWatcher replies_;
-  // The ignored keys the decoder made of replies, not yet read.
-  int replies_to_skip_ = 0;
+
+  // The replies to the queries: only sequences typed after them are
+  // offered, while they are awaited, at most reply_wait long.
+  struct Replies final : SequenceObserver {
+    ReplyWatcher watcher;
+    std::chrono::steady_clock::time_point asked{};
+    // Bytes that came before the queries went, still to be read.
+    std::size_t bytes_before_queries = 0;
+    bool byte_before_queries = false;
+    bool take(const ControlSequence& sequence) override;
+    // Whether the replies are still awaited; the wait ends here.
+    bool awaiting();
+  };
+  Replies replies_;
   bool images_decided_ = false;
 
   // The cell of a terminal that shows sixel images (unknown otherwise), the

@@ -14,7 +14,6 @@ namespace term {
 namespace {
 
 constexpr int canvas_w = ScreenModel::canvas_width;
-constexpr std::size_t max_params = 64;
 constexpr int canvas_h = ScreenModel::canvas_height;
 
 void append_int(std::string& out, int value) {
@@ -124,70 +123,6 @@ std::string sixel_image(const std::uint8_t* canvas, const CellArea& area, CellSi
   }
   out += "\x1b\\";
   return out;
-}
-
-bool ReplyWatcher::feed(unsigned char byte) {
-  switch (state_) {
-    case State::ground:
-      if (byte == 0x1B) state_ = State::escape;
-      return false;
-    case State::escape:
-      if (byte == '[') {
-        state_ = State::csi;
-        private_marker_ = false;
-        other_ = false;
-        params_.clear();
-      } else {
-        state_ = byte == 0x1B ? State::escape : State::ground;
-      }
-      return false;
-    case State::csi:
-      if (byte == '?' && params_.empty() && !private_marker_) {
-        private_marker_ = true;
-      } else if ((byte >= '0' && byte <= '9') || byte == ';') {
-        // No reply is longer; a longer sequence is kept no further.
-        if (params_.size() < max_params) {
-          params_ += static_cast<char>(byte);
-        } else {
-          other_ = true;
-        }
-      } else if (byte >= 0x40 && byte <= 0x7E) {
-        state_ = State::ground;
-        return !other_ && finish(byte);
-      } else if (byte >= 0x20 && byte < 0x40) {
-        other_ = true;  // an intermediate byte or another parameter byte
-      } else {
-        // A control byte breaks the sequence off, as in the key decoder.
-        state_ = byte == 0x1B ? State::escape : State::ground;
-      }
-      return false;
-  }
-  return false;
-}
-
-bool ReplyWatcher::finish(unsigned char final_byte) {
-  std::vector<int> params;
-  std::string_view list = params_;
-  for (;;) {
-    const std::size_t end = std::min(list.find(';'), list.size());
-    int value = 0;
-    std::from_chars(list.data(), list.data() + end, value);
-    params.push_back(value);
-    if (end >= list.size()) break;
-    list.remove_prefix(end + 1);
-  }
-  if (final_byte == 'c' && private_marker_) {
-    replies_.attributes = true;
-    replies_.sixel = std::find(params.begin() + 1, params.end(), 4) != params.end();
-    return true;
-  }
-  if (final_byte == 't' && !private_marker_ && params.size() == 3 &&
-      (params[0] == 6 || params[0] == 4)) {
-    CellSize& size = params[0] == 6 ? replies_.cell : replies_.text_area;
-    size = CellSize{params[2], params[1]};
-    return true;
-  }
-  return false;
 }
 
 }  // namespace term

@@ -37,12 +37,30 @@ constexpr std::string_view image_end = "\x1b[?80l\x1b[1;24r";
 // pixels: the canvas's own.
 constexpr CellSize guessed_cell{ScreenModel::cell_width, ScreenModel::cell_height};
 
+// Long enough for a terminal at the far end of a slow connection; a reply
+// that comes later is a key like any other, and images are not shown.
+constexpr auto reply_wait = std::chrono::seconds(3);
+
 }  // namespace
 
 void AnsiTerminal::query_terminal() {
   // Every terminal answers the device attributes, and answers in order: once
   // their reply is in, so is any other.
   out_ += "\x1b[16t\x1b[14t\x1b[c";
+  replies_.watcher.await();
+  replies_.asked = std::chrono::steady_clock::now();
+  decoder_.set_observer(&replies_);
+}
+
+bool AnsiTerminal::Replies::awaiting() {
+  if (watcher.awaiting() && std::chrono::steady_clock::now() - asked > reply_wait) {
+    watcher.stop_awaiting();
+  }
+  return watcher.awaiting();
+}
+
+bool AnsiTerminal::Replies::take(const ControlSequence& sequence) {
+  return !byte_before_queries && awaiting() && watcher.take(sequence);
 }
 
 void AnsiTerminal::take_waiting_input() {
@@ -58,9 +76,9 @@ void AnsiTerminal::take_waiting_input() {
 }
 
 void AnsiTerminal::decide_images() {
-  const TerminalReplies& replies = replies_.replies();
-  if (images_decided_ || !replies.attributes) return;
+  if (images_decided_ || replies_.awaiting()) return;
   images_decided_ = true;
+  const TerminalReplies& replies = replies_.watcher.replies();
   if (!replies.sixel) return;
   CellSize cell = replies.cell;
   winsize size{};

@@ -14,7 +14,8 @@
 
 namespace term::terminal_signals {
 
-const std::string_view restore_sequence = "\x1b[r\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h\x1b>\x1b[?1049l";
+const std::string_view restore_sequence =
+    "\x1b[r\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h\x1b>\x1b[?2004l\x1b[?1049l";
 
 namespace {
 

@@ -105,6 +105,7 @@ TEST_P(AnsiTerminalOnPty, TerminalShowsTheModelThroughScrollsAndChanges) {
   emu.play(pty.output());
   ASSERT_TRUE(emu.alternate);
   ASSERT_TRUE(emu.application_keypad);
+  ASSERT_TRUE(emu.bracketed_paste);
 
   ScreenModel model;
   model.reset();
@@ -267,9 +268,11 @@ TEST(AnsiTerminal, RestorePutsTheTerminalBackOnce) {
   emu.top = 1;
   emu.bottom = 24;
   emu.application_keypad = true;
+  emu.bracketed_paste = true;
   emu.play(pty.output());
   EXPECT_FALSE(emu.alternate);
   EXPECT_FALSE(emu.application_keypad);
+  EXPECT_FALSE(emu.bracketed_paste);
   EXPECT_TRUE(emu.wrap);
   EXPECT_TRUE(emu.cursor_visible);
   EXPECT_EQ(emu.cursor_shape, 0);
@@ -487,9 +490,11 @@ void expect_left_as_found(const Pty& pty) {
   Emulator emu;
   const std::string sent = pty.output();
   EXPECT_NE(sent.find("\x1b="), std::string::npos) << "the keypad was never in application mode";
+  EXPECT_NE(sent.find("\x1b[?2004h"), std::string::npos) << "bracketed paste was never on";
   emu.play(sent);
   EXPECT_FALSE(emu.alternate);
   EXPECT_FALSE(emu.application_keypad);
+  EXPECT_FALSE(emu.bracketed_paste);
   EXPECT_TRUE(emu.wrap);
   EXPECT_TRUE(emu.cursor_visible);
   EXPECT_EQ(emu.fg, -1);
@@ -572,11 +577,13 @@ TEST(AnsiTerminalStalled, TerminatingSignalEndsTheRunAtOnce) {
   Emulator emu;
   emu.alternate = true;
   emu.application_keypad = true;
+  emu.bracketed_paste = true;
   emu.wrap = false;
   emu.cursor_visible = false;
   emu.play(pty.output());
   EXPECT_FALSE(emu.alternate);
   EXPECT_FALSE(emu.application_keypad);
+  EXPECT_FALSE(emu.bracketed_paste);
   EXPECT_TRUE(emu.wrap);
   EXPECT_TRUE(emu.cursor_visible);
 }

@@ -143,6 +143,25 @@ const std::vector<Case> cases = {
       "a"},
      {key(K::refused), ch('a')}},
     {"a UTF-8 character cut by the wait", {"\xe2\x82", "a"}, {key(K::refused), ch('a')}},
+
+    // A paste is text: no byte of it begins a key sequence or a reply.
+    {"a paste's bytes, a key sequence and a reply among them",
+     {"\x1b[200~1\x1b[D\r\x1b[?62;4c\x1b[201~x"},
+     {ch('1'), key(K::refused), ch('['), ch('D'), key(K::enter), key(K::refused), ch('['), ch('?'),
+      ch('6'), ch('2'), ch(';'), ch('4'), ch('c'), ch('x')}},
+    {"control keys and UTF-8 in a paste",
+     {"\x1b[200~\xc3\xa9\t\x03\x7f\x1b[201~"},
+     {key(K::refused), key(K::tab), key(K::ctrl_c), key(K::backspace)}},
+    {"the start of an end mark that is text after all",
+     {"\x1b[200~\x1b[20x\x1b\x1b[201~"},
+     {key(K::refused), ch('['), ch('2'), ch('0'), ch('x'), key(K::refused)}},
+    {"waits change nothing in a paste", {"\x1b[200~a\x1b", "[20", "1~b"}, {ch('a'), ch('b')}},
+    {"a UTF-8 character cut by the end of the paste",
+     {"\x1b[200~\xe2\x82\x1b[201~z"},
+     {key(K::refused), ch('z')}},
+    {"an end mark outside a paste, a start mark with Alt",
+     {"\x1b[201~\x1b\x1b[200~\x1b[D"},
+     {key(K::ignored), key(K::ignored), key(K::left)}},
 };
 
 TEST(KeyDecoder, DecodesTerminalBytesIntoKeys) {
@@ -173,6 +192,31 @@ TEST(KeyDecoder, ResetDropsHeldBytesAndKeys) {
   decoder.feed('D');
   EXPECT_EQ(decoder.take(), ch('D'));
   EXPECT_EQ(decoder.take(), std::nullopt);
+}
+
+// Takes the sequences that end in "c", and keeps every one it is offered.
+struct Offered final : SequenceObserver {
+  std::vector<std::string> sequences;
+  bool take(const ControlSequence& sequence) override {
+    sequences.push_back(std::string(sequence.params) + sequence.final_byte);
+    return sequence.final_byte == 'c';
+  }
+};
+
+// Only the sequences typed outside a paste that are no key are offered; one
+// taken is no key at all.
+TEST(KeyDecoder, OffersTheSequencesThatAreNoKeys) {
+  KeyDecoder decoder;
+  Offered observer;
+  decoder.set_observer(&observer);
+  const std::string bytes =
+      "\x1b[?62;4c\x1b[3~\x1b[6;16;8t\x1b[200~\x1b[?1c\x1b[201~\x1b\x1b[?2c\x1bO5c";
+  for (const char c : bytes) decoder.feed(static_cast<unsigned char>(c));
+  std::vector<Key> keys;
+  while (const auto k = decoder.take()) keys.push_back(*k);
+  EXPECT_EQ(observer.sequences, (std::vector<std::string>{"?62;4c", "6;16;8t"}));
+  EXPECT_EQ(keys, (std::vector<Key>{key(K::del), key(K::ignored), key(K::refused), ch('['), ch('?'),
+                                    ch('1'), ch('c'), key(K::ignored), key(K::ignored)}));
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
-// Sixel images of the canvas and the replies of a terminal to the start-up
-// queries: the encoder read back by a small decoder, one image written out
-// by hand, the scaling that keeps thin lines, and the terminal presentation
-// on a pseudo-terminal that answers as a sixel terminal does.
+// Sixel images of the canvas: the encoder read back by a small decoder, one
+// image written out by hand, the scaling that keeps thin lines, and the
+// terminal presentation on a pseudo-terminal that answers as a sixel
+// terminal does.
 #include "terminal/sixel.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <cstdint>
 #include <ostream>
@@ -187,56 +188,6 @@ TEST(SixelScale, NearestUpAndThinLinesKeptDown) {
   EXPECT_EQ(scaled_pixel(canvas.data(), 3, 106, half), 0);
 }
 
-struct ReplyCase {
-  const char* name;
-  std::string bytes;
-  bool attributes;
-  bool sixel;
-  CellSize cell;
-  CellSize text_area;
-};
-
-class Replies : public testing::TestWithParam<ReplyCase> {};
-
-TEST_P(Replies, AreFoundAmongTheKeys) {
-  const ReplyCase& c = GetParam();
-  ReplyWatcher watcher;
-  for (const char byte : c.bytes) watcher.feed(static_cast<unsigned char>(byte));
-  EXPECT_EQ(watcher.replies().attributes, c.attributes);
-  EXPECT_EQ(watcher.replies().sixel, c.sixel);
-  EXPECT_EQ(watcher.replies().cell, c.cell);
-  EXPECT_EQ(watcher.replies().text_area, c.text_area);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Replies,
-    testing::Values(
-        ReplyCase{"Vt340", "\x1b[?63;1;2;4;6;9;15;16;22;28c", true, true, {}, {}},
-        ReplyCase{"NoSixel", "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", true, false, {}, {}},
-        // The class 4 is no sixel: only a parameter after it counts.
-        ReplyCase{"ClassAlone", "\x1b[?4c", true, false, {}, {}},
-        ReplyCase{"CellAndTextArea", "\x1b[6;19;9t\x1b[4;475;720t\x1b[?62;4c", true, true,
-                  CellSize{9, 19}, CellSize{720, 475}},
-        ReplyCase{"KeysAroundTheReplies",
-                  "12\r\x1b[6;16;8t\x1b[D\x1b[?62;4cx\x1b",
-                  true,
-                  true,
-                  CellSize{8, 16},
-                  {}},
-        // Sequences that only look alike are keys or other reports.
-        ReplyCase{
-            "OtherReports", "\x1b[8;25;80t\x1b[3~\x1b[>0;95;0c\x1b[62;4c", false, false, {}, {}},
-        ReplyCase{"BrokenOffByAControlByte", "\x1b[?62;\r4c", false, false, {}, {}},
-        ReplyCase{"Nothing", "", false, false, {}, {}},
-        // Longer than any reply: read no further, and no reply.
-        ReplyCase{"EndlessParameters",
-                  "\x1b[?63;" + std::string(100'000, '4') + ";4c",
-                  false,
-                  false,
-                  {},
-                  {}}),
-    test_names::by_name);
-
 // The presentation on a pseudo-terminal that answers as a sixel terminal
 // would, its replies typed in as they come.
 AnsiTerminalOptions querying() {
@@ -255,8 +206,9 @@ ScreenModel graph_model() {
 
 TEST(SixelTerminal, ShowsADrawingAsAnImageAndKeepsTheKeysTypedBefore) {
   const test_pty::Pty pty;
-  pty.type("7\x1b[6;19;9t\x1b[?63;1;4c8");
+  pty.type("7");
   AnsiTerminal terminal(pty.slave, querying());
+  pty.type("\x1b[6;19;9t\x1b[?63;1;4c8");
   const std::string start = pty.output();
   EXPECT_NE(start.find("\x1b[16t"), std::string::npos);
   EXPECT_NE(start.find("\x1b[c"), std::string::npos);
@@ -322,29 +274,43 @@ TEST(SixelTerminal, TakesARepliesThatComesLate) {
   EXPECT_NE(pty.output().find("\x1bP0;1;0q\"1;1;640;350"), std::string::npos);
 }
 
-// A cell size beyond any font (a terminal's error, or keys typed that look
-// like its reply) is no size: the image is made at the canvas's own.
+// A cell size beyond any font (a terminal's error) is no size: the image is
+// made at the canvas's own.
 TEST(SixelTerminal, TakesNoCellSizeBeyondAnyFont) {
   const test_pty::Pty pty;
-  pty.type("\x1b[6;99999;99999t\x1b[?63;4c");
   AnsiTerminal terminal(pty.slave, querying());
+  pty.type("\x1b[6;99999;99999t\x1b[?63;4c");
   pty.output();
   const ScreenModel model = graph_model();
   terminal.present(model);
   EXPECT_NE(pty.output().find("\x1bP0;1;0q\"1;1;640;350"), std::string::npos);
 }
 
+// No sixel in the reply, no reply yet, or only keys typed before the
+// queries that look like a reply: no image.
 TEST(SixelTerminal, WithoutSixelOrAnswerTheDrawingStaysInCells) {
-  for (const char* reply : {"\x1b[?62;1;6c", ""}) {
+  struct Case {
+    const char* name;
+    const char* before_queries;
+    const char* after_queries;
+  };
+  for (const Case& c : {Case{"NoSixel", "", "\x1b[?62;1;6c"}, Case{"NoAnswer", "", ""},
+                        Case{"TypedBefore", "\x1b[6;16;8t\x1b[?62;4c\r", ""}}) {
     const test_pty::Pty pty;
-    pty.type(reply);
+    pty.type(c.before_queries);
+    // Until the terminal has the line (its own mode holds it until Enter).
+    pollfd typed{pty.marker, POLLIN, 0};
+    if (*c.before_queries != '\0') {
+      ASSERT_EQ(::poll(&typed, 1, 5000), 1) << c.name;
+    }
     AnsiTerminal terminal(pty.slave, querying());
+    pty.type(c.after_queries);
     pty.output();
     const ScreenModel model = graph_model();
     terminal.present(model);
     const std::string shown = pty.output();
-    EXPECT_EQ(shown.find("\x1bP"), std::string::npos) << test_names::name_of(reply);
-    EXPECT_NE(shown.find("\xE2\xA0\x92"), std::string::npos) << test_names::name_of(reply);
+    EXPECT_EQ(shown.find("\x1bP"), std::string::npos) << c.name;
+    EXPECT_NE(shown.find("\xE2\xA0\x92"), std::string::npos) << c.name;
   }
 }
 

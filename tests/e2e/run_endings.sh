@@ -67,6 +67,7 @@ for sig in TSTP TTIN TTOU; do
   [ "$(pane_flag cursor_flag)" = 1 ] || fail "$case_name: cursor hidden when stopped"
   [ "$(pane_flag keypad_flag)" = 0 ] || fail "$case_name: keypad in application mode when stopped"
   [ "$(modes_now)" = "$(cat "$run_dir/before")" ] || fail "$case_name: modes not restored when stopped"
+  ! bracketed_paste_on || fail "$case_name: bracketed paste on when stopped"
   signal_program CONT "$program" || fail "no process to continue"
   expect_screen plowcost.title
   [ "$(pane_flag alternate_on)" = 1 ] || fail "$case_name: not back on the alternate screen"

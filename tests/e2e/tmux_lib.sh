@@ -171,14 +171,33 @@ signal_program() {
   pkill "-$1" -s "$shell_pid" -f "^$pattern\$"
 }
 
+# Whether the pane's program asked for bracketed paste, which tmux has no
+# flag for: a paste then comes between its marks, which the terminal's own
+# mode echoes as ^[[200~. Only where the pane's shell reads in that mode; the
+# probe's line is taken back with Ctrl+U.
+bracketed_paste_on() {
+  local shown="" i
+  tmx set-buffer -b probe "paste-probe"
+  tmx paste-buffer -p -d -b probe -t e2e
+  for ((i = 0; i < 40; i++)); do
+    shown=$(pane | grep -F "paste-probe" || true)
+    [ -z "$shown" ] || break
+    sleep 0.05
+  done
+  tmx send-keys -t e2e C-u
+  [[ "$shown" == *"[200~paste-probe"* ]]
+}
+
 # expect_terminal_restored BEFORE AFTER WHEN: after a run the pane is off the
-# alternate screen with its cursor shown and its keypad numeric, and the
-# terminal modes saved with stty -a in AFTER are those saved in BEFORE.
+# alternate screen with its cursor shown, its keypad numeric and bracketed
+# paste off, and the terminal modes saved with stty -a in AFTER are those
+# saved in BEFORE.
 expect_terminal_restored() {
   [ "$(pane_flag alternate_on)" = 0 ] || fail "still on the alternate screen $3"
   [ "$(pane_flag cursor_flag)" = 1 ] || fail "cursor hidden $3"
   [ "$(pane_flag keypad_flag)" = 0 ] || fail "keypad left in application mode $3"
   cmp -s "$1" "$2" || fail "terminal modes changed $3: $(diff "$1" "$2")"
+  ! bracketed_paste_on || fail "bracketed paste left on $3"
 }
 
 # expect_restored_after_sigterm COMMAND BEFORE AFTER WAIT...: runs COMMAND

@@ -45,6 +45,7 @@ class Emulator {
   int row = 1, col = 1, top = 1, bottom = h, fg = -1;
   bool black_bg = false, cursor_visible = true, alternate = false, wrap = true;
   bool application_keypad = false;
+  bool bracketed_paste = false;
   int cursor_shape = 0;
 
   Cell& at(int r, int c) { return grid[static_cast<std::size_t>((r - 1) * w + (c - 1))]; }
@@ -135,6 +136,8 @@ class Emulator {
         wrap = on;
       } else if (mode == 25) {
         cursor_visible = on;
+      } else if (mode == 2004) {
+        bracketed_paste = on;
       } else {
         FAIL() << "mode " << mode;
       }
