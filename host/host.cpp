@@ -130,9 +130,6 @@ int start_program(int argc, char* argv[], const ProgramInfo& info,
   // and the later ones stay in the heap for the rest of the run.
   ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
-  // The messages in the user's language from the first on, the command
-  // line's errors among them.
-  use_the_users_language();
   const CommandLine line = parse_command_line(argc, argv, info.printer_destination != nullptr);
   const char* const name = program_invocation_short_name;
   RunSettings settings;

@@ -34,9 +34,19 @@ const char* set_in(const char* variable) {
   return value != nullptr && *value != '\0' ? value : nullptr;
 }
 
+// Whether the language has been taken from the environment. It mirrors the
+// process's own gettext state, which is as global: the language is taken at
+// the first message translated, so that a run that says nothing of its own
+// never loads a locale or a catalogue.
+bool& language_taken() {
+  static bool taken = false;
+  return taken;
+}
+
 }  // namespace
 
 void use_the_users_language() {
+  language_taken() = true;
   if (std::setlocale(LC_MESSAGES, "") == nullptr) {
     // A locale that is named but not made on this machine: the C library
     // then keeps the messages English, though the name says the language.
@@ -56,6 +66,7 @@ void use_the_users_language() {
 }
 
 const char* translated(const char* message) {
+  if (!language_taken()) use_the_users_language();
   return ::dgettext(message_domain, message);
 }
 

@@ -21,8 +21,9 @@ namespace term {
 // The gettext domain of the messages, and the name of their catalogues.
 inline constexpr const char* message_domain = "agromach";
 
-// Takes the language of the messages from the user's locale, as gettext
-// does: LANGUAGE (a list such as "sk:cs"), then LC_ALL, LC_MESSAGES and
+// Takes the language of the messages from the user's locale, as it is now;
+// the first message translated does it where it has not been done. As
+// gettext does: LANGUAGE (a list such as "sk:cs"), then LC_ALL, LC_MESSAGES and
 // LANG; a locale of C or POSIX keeps them English. Only the messages'
 // category is set: numbers and characters stay those of the C locale.
 // Where the locale named is not installed on the machine (sk_SK.UTF-8
