@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Line input: the prompt, the edited line shown on the screen model after
 // every key, and the conversion with "Redo from start".
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,8 @@ void toggle_key_guide(ScreenModel& screen) {
 std::string read_line() {
   auto& r = record();
   auto& s = r.screen;
+  const bool told = static_cast<bool>(r.settings.answer_given);
+  const std::string question = told ? question_at_cursor(s) : std::string();
   for (const char c : std::string_view("? ")) s.put(c);
   EditState state;
   EditedLine shown(s);
@@ -130,6 +133,7 @@ std::string read_line() {
       case EditOutcome::done:
         shown.hide_mark();
         s.line_end();
+        if (told) r.settings.answer_given(Answer{question, state.line});
         return state.line;
       case EditOutcome::break_run:
         shown.hide_mark();
@@ -151,6 +155,19 @@ void redo_from_start(bool overflow) {
 }
 
 }  // namespace
+
+std::string question_at_cursor(const ScreenModel& screen) {
+  const int row = screen.cursor_row();
+  std::string before = screen.row_text(row).substr(
+      0, static_cast<std::size_t>(std::min(screen.cursor_col(), ScreenModel::width + 1) - 1));
+  before.erase(before.find_last_not_of(' ') + 1);
+  if (!before.empty()) return before;
+  for (int above = row - 1; above >= 1; --above) {
+    std::string line = screen.row_line(above);
+    if (!line.empty()) return line;
+  }
+  return {};
+}
 
 Single input_number() {
   for (;;) {

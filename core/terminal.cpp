@@ -74,6 +74,9 @@ void present_screen(TerminalRecord& r) {
 Key wait_key() {
   auto& r = record();
   present_screen(r);
+  if (r.settings.typed_ahead != nullptr) {
+    if (const auto key = r.settings.typed_ahead->next_key()) return *key;
+  }
   return r.display->read_key();
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/answers.h"
 #include "core/arith.h"
 #include "core/fault.h"
 #include "core/number_format.h"
@@ -82,6 +83,12 @@ struct RunSettings {
   // end_program, and after the key of a fault report or of Ctrl+C's
   // "*Break*"; not when the display went away. None when empty.
   std::function<void(const ScreenModel&)> last_screen;
+  // Keys typed ahead of the keyboard (a replayed scenario): line input takes
+  // its keys from here while it has any. None when null.
+  KeySource* typed_ahead = nullptr;
+  // Told of every answer when its Enter is taken, a refused one too (a
+  // scenario's recording). None when empty.
+  std::function<void(const Answer&)> answer_given;
 };
 int run(Presentation& display, const std::function<void()>& program,
         const RunSettings& settings = {});

@@ -4,6 +4,7 @@
 // key guide.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,60 @@ TEST(LineInput, AnEmptyLineIsZero) {
   });
   EXPECT_EQ(first, 0);
   EXPECT_EQ(second, 7);
+}
+
+// Keys typed ahead come first, through the same editor, and the keyboard
+// after them; every answer is told with the question the screen showed.
+class AheadOfTheKeyboard final : public KeySource {
+ public:
+  explicit AheadOfTheKeyboard(std::string_view typed) : keys_(keys_for(typed)) {}
+  std::optional<Key> next_key() override {
+    if (next_ == keys_.size()) return std::nullopt;
+    return keys_[next_++];
+  }
+
+ private:
+  std::vector<Key> keys_;
+  std::size_t next_ = 0;
+};
+
+TEST(LineInput, KeysTypedAheadComeFirstAndEveryAnswerIsTold) {
+  ScriptedPresentation display(keys_for("y\r"));
+  AheadOfTheKeyboard ahead("12x\b\r1,5\r3\r");
+  std::vector<Answer> told;
+  RunSettings settings;
+  settings.typed_ahead = &ahead;
+  settings.answer_given = [&told](const Answer& answer) { told.push_back(answer); };
+  Single first = 0;
+  Single second = 0;
+  std::string text;
+  run_scripted(
+      display,
+      [&] {
+        set_graphics_screen();
+        print_text("KOLKO  ");
+        first = input_number();
+        print_text("S=?", line_end);
+        print_text("", line_end);
+        second = input_number();
+        print_text("  POKRACOVAT Y/N", line_end);
+        text = input_text();
+      },
+      settings);
+  EXPECT_EQ(first, 12);
+  EXPECT_EQ(second, 3);
+  EXPECT_EQ(text, "y");
+  EXPECT_EQ(display.keys_left(), 0U);
+  EXPECT_EQ(display.transcript(), (Lines{"KOLKO  ? 12", "S=?", "", "? 1,5", "", "Redo from start",
+                                         "? 3", "  POKRACOVAT Y/N", "? y"}));
+  ASSERT_EQ(told.size(), 4U);
+  EXPECT_EQ(told[0].question, "KOLKO");
+  EXPECT_EQ(told[0].line, "12");
+  EXPECT_EQ(told[1].question, "S=?");
+  EXPECT_EQ(told[1].line, "1,5");
+  EXPECT_EQ(told[2].question, "Redo from start");
+  EXPECT_EQ(told[3].question, "  POKRACOVAT Y/N");
+  EXPECT_EQ(told[3].line, "y");
 }
 
 }  // namespace
