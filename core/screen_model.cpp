@@ -19,6 +19,7 @@ void ScreenModel::reset() {
 }
 
 void ScreenModel::clear() {
+  if (observer_.observer != nullptr) observer_.observer->screen_cleared();
   std::fill(cells_.begin(), cells_.end(), Cell{});
   std::fill(block_of_.begin(), block_of_.end(), 0);
   std::vector<std::uint8_t>().swap(blocks_);

@@ -46,10 +46,12 @@ struct CursorMark {
 };
 
 // Told of the text of each row that scrolls off the top of a screen model,
-// without its trailing blanks.
+// without its trailing blanks, and of each time the whole screen is cleared,
+// in the order they happen: together they say what left the screen.
 class ScrollObserver {
  public:
   virtual void row_scrolled_off(const std::string& row) = 0;
+  virtual void screen_cleared() {}
 
  protected:
   ScrollObserver() = default;

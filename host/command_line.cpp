@@ -3,7 +3,9 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 #include "messages/messages.h"
@@ -12,17 +14,30 @@ namespace term {
 
 namespace {
 
-enum Option : int { help = 1000, version, terminal, window, printer, contrast };
+enum Option : int {
+  help = 1000,
+  version,
+  terminal,
+  window,
+  printer,
+  contrast,
+  plain,
+  record,
+  replay
+};
 
 }  // namespace
 
 CommandLine parse_command_line(int argc, char* const argv[], bool accepts_printer) {
-  constexpr std::array<option, 6> all{{{"help", no_argument, nullptr, help},
+  constexpr std::array<option, 9> all{{{"help", no_argument, nullptr, help},
                                        {"version", no_argument, nullptr, version},
                                        {"terminal", no_argument, nullptr, terminal},
                                        {"window", no_argument, nullptr, window},
                                        {"printer", required_argument, nullptr, printer},
-                                       {"contrast", required_argument, nullptr, contrast}}};
+                                       {"contrast", required_argument, nullptr, contrast},
+                                       {"plain", no_argument, nullptr, plain},
+                                       {"record", required_argument, nullptr, record},
+                                       {"replay", required_argument, nullptr, replay}}};
   // A program that does not print has no --printer at all: getopt_long
   // then calls it an unknown option.
   std::vector<option> options;
@@ -30,6 +45,12 @@ CommandLine parse_command_line(int argc, char* const argv[], bool accepts_printe
     if (each.val != printer || accepts_printer) options.push_back(each);
   }
   options.push_back({nullptr, 0, nullptr, 0});
+  const auto name_of = [&all](int value) -> std::string {
+    for (const option& each : all) {
+      if (each.val == value) return each.name;
+    }
+    return {};
+  };
 
   CommandLine line;
   const auto usage_error = [&line](std::string text) {
@@ -42,8 +63,10 @@ CommandLine parse_command_line(int argc, char* const argv[], bool accepts_printe
   // first operand instead of permuting the arguments.
   optind = 0;
   opterr = 0;
-  int choices = 0;
   bool contrast_given = false;
+  // The presentations asked for, in the order of the help.
+  std::array<bool, 3> chosen{};
+  const std::array<std::string, 3> choice_names{"--terminal", "--window", "--plain"};
   for (;;) {
     const int previous = optind == 0 ? 1 : optind;
     const int found = getopt_long(argc, argv, "+:", options.data(), nullptr);
@@ -58,15 +81,30 @@ CommandLine parse_command_line(int argc, char* const argv[], bool accepts_printe
         return line;
       case terminal:
       case window:
-        if (++choices > 1)
-          return usage_error(translated("--terminal and --window exclude each other"));
-        line.presentation =
-            found == terminal ? PresentationChoice::terminal : PresentationChoice::window;
+      case plain: {
+        const std::size_t i = found == terminal ? 0 : found == window ? 1 : 2;
+        for (std::size_t other = 0; other < chosen.size(); ++other) {
+          if (chosen[other] && other != i) {
+            return usage_error(
+                filled(translated("%s and %s exclude each other"),
+                       {choice_names[std::min(i, other)], choice_names[std::max(i, other)]}));
+          }
+        }
+        chosen[i] = true;
+        line.presentation = found == terminal ? PresentationChoice::terminal
+                            : found == window ? PresentationChoice::window
+                                              : PresentationChoice::plain;
         break;
+      }
       case printer:
-        if (line.printer) return usage_error(translated("--printer is given twice"));
-        line.printer = optarg;
+      case record:
+      case replay: {
+        auto& value = found == printer ? line.printer : found == record ? line.record : line.replay;
+        if (value)
+          return usage_error(filled(translated("%s is given twice"), {"--" + name_of(found)}));
+        value = optarg;
         break;
+      }
       case contrast: {
         if (contrast_given) return usage_error(translated("--contrast is given twice"));
         contrast_given = true;
@@ -80,8 +118,8 @@ CommandLine parse_command_line(int argc, char* const argv[], bool accepts_printe
         break;
       }
       case ':':
-        return usage_error(filled(translated("option '%s' requires an argument"),
-                                  {optopt == contrast ? "--contrast" : "--printer"}));
+        return usage_error(
+            filled(translated("option '%s' requires an argument"), {"--" + name_of(optopt)}));
       default: {
         // optopt is the short option's character, the long option's value
         // when it was given an argument it does not take, 0 when unknown.

@@ -9,6 +9,10 @@
 //                    also --printer=DEST
 //   --contrast WHICH the colours: normal (the EGA palette) or high (the
 //                    high-contrast palette of pixels/palette.h)
+//   --plain          plain mode: lines of text on standard output, answers
+//                    from standard input, no screen control
+//   --record FILE    write every answer to a new scenario file
+//   --replay FILE    give the answers of a scenario file first
 //
 // A unique prefix of a long option stands for it (--ver), "--" ends the
 // options, and no operand is taken. Whatever else is given is one line on
@@ -22,7 +26,7 @@
 
 namespace term {
 
-enum class PresentationChoice { automatic, terminal, window };
+enum class PresentationChoice { automatic, terminal, window, plain };
 
 struct CommandLine {
   enum class Action { run, help, version, usage_error };
@@ -31,6 +35,9 @@ struct CommandLine {
   // --printer's DEST, as given.
   std::optional<std::string> printer;
   Contrast contrast = Contrast::normal;
+  // --record's and --replay's FILE, as given.
+  std::optional<std::string> record;
+  std::optional<std::string> replay;
   // What is wrong with a usage_error, without the program's name.
   std::string error;
 };

@@ -6,6 +6,7 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -18,8 +19,11 @@
 #include <utility>
 #include <variant>
 
+#include "host/scenario_files.h"
 #include "messages/messages.h"
+#include "plain/plain_presentation.h"
 #include "printing/line_printer.h"
+#include "scenario/replay.h"
 #include "terminal/ansi_terminal.h"
 #if AGROMACH_WINDOW
 #include "window/window.h"
@@ -118,6 +122,48 @@ bool terminal_is_dumb() {
   return name != nullptr && std::string_view(name) == "dumb";
 }
 
+// The run with the answers of --replay typed ahead and every answer written
+// to --record. The replayed file is read before the recording is made, so
+// that the same file named twice is refused as one that exists.
+int run_scenario(const std::function<void()>& program, RunSettings settings,
+                 const CommandLine& line, const ProgramInfo& info) {
+  const char* const name = program_invocation_short_name;
+  const std::string_view own_name = *info.name != '\0' ? info.name : name;
+  std::unique_ptr<scenario::Replay> replay;
+  if (line.replay) {
+    auto read = read_scenario_file(*line.replay, own_name);
+    if (auto* why = std::get_if<std::string>(&read)) {
+      say(std::string(name) + ": " + *why + "\n");
+      return usage_status;
+    }
+    replay = std::make_unique<scenario::Replay>(std::move(std::get<0>(read)));
+    settings.typed_ahead = replay.get();
+  }
+  std::unique_ptr<ScenarioRecording> recording;
+  if (line.record) {
+    auto made = ScenarioRecording::create(*line.record, own_name, AGROMACH_VERSION);
+    if (auto* why = std::get_if<std::string>(&made)) {
+      say(std::string(name) + ": " + *why + "\n");
+      return usage_status;
+    }
+    recording = std::move(std::get<0>(made));
+    settings.answer_given = [&recording](const Answer& answer) { recording->record(answer); };
+  }
+  int status = run_on_host(program, settings, line.presentation, info.title, line.contrast);
+  if (recording && !recording->failure().empty()) {
+    say(std::string(name) + ": " + recording->failure() + "\n");
+    status = std::max(status, 1);
+  }
+  return status;
+}
+
+int run_plain(const std::function<void()>& program, const RunSettings& given) {
+  PlainPresentation plain(STDIN_FILENO, STDOUT_FILENO, program_invocation_short_name);
+  RunSettings settings = given;
+  settings.scroll_observer = &plain;
+  return run(plain, program, settings);
+}
+
 }  // namespace
 
 int start_program(int argc, char* argv[], const ProgramInfo& info,
@@ -155,7 +201,7 @@ int start_program(int argc, char* argv[], const ProgramInfo& info,
       std::printf("%s (agromach) %s\n", name, AGROMACH_VERSION);
       break;
     default:
-      return run_on_host(program, settings, line.presentation, info.title, line.contrast);
+      return run_scenario(program, settings, line, info);
   }
   // An answer that did not reach standard output is a failure.
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
@@ -171,6 +217,7 @@ int run_on_host(const std::function<void()>& program, const RunSettings& given,
   RunSettings settings = given;
   if (!settings.printer_device) settings.printer_device = line_printer();
   const char* const name = program_invocation_short_name;
+  if (choice == PresentationChoice::plain) return run_plain(program, settings);
   if (choice != PresentationChoice::terminal) {
 #if AGROMACH_WINDOW
     std::string why_not;
@@ -197,7 +244,15 @@ int run_on_host(const std::function<void()>& program, const RunSettings& given,
       say(filled(translated("%s: %s; running in the terminal\n"), {name, why_not}));
     }
   }
+  // Where neither shows the screen, the run goes on in plain mode rather
+  // than not at all, unless the terminal was asked for.
   if (terminal_is_dumb()) {
+    if (choice == PresentationChoice::automatic) {
+      say(filled(translated("%s: TERM=dumb cannot show the screen; running in plain mode (lines "
+                            "of text, --plain)\n"),
+                 {name}));
+      return run_plain(program, settings);
+    }
     say(
         translated("This program needs a terminal that can show a whole screen or a desktop "
                    "window to run in; this terminal is a dumb one (TERM=dumb).\n"));
@@ -207,6 +262,12 @@ int run_on_host(const std::function<void()>& program, const RunSettings& given,
   try {
     terminal = std::make_unique<AnsiTerminal>(contrast);
   } catch (const std::system_error& error) {
+    if (choice == PresentationChoice::automatic) {
+      say(filled(translated("%s: no terminal to show the screen in (%s); running in plain mode "
+                            "(lines of text, --plain)\n"),
+                 {name, error.what()}));
+      return run_plain(program, settings);
+    }
     say(filled(translated("This program needs a terminal or a desktop window to run in: %s.\n"),
                {error.what()}));
     return 1;

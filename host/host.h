@@ -32,23 +32,32 @@ struct ProgramInfo {
   // DEST names none (printing/printer_destination.h). Null: no --printer.
   std::variant<PrinterDeviceMaker, std::string> (*printer_destination)(const std::string&) =
       nullptr;
+  // The program's own name, which its scenario files carry whatever name it
+  // was started by.
+  const char* name = "";
 };
 
 // A program's main: reads the command line; answers --help and --version on
 // standard output with 0 and a wrong command line on standard error with
 // 2, without touching the terminal; otherwise runs the program with
 // run_on_host on the chosen presentation and printer. --window where no
-// window opens is said on standard error, with 2.
+// window opens is said on standard error, with 2. A scenario of --replay
+// that cannot be read or is no scenario of this program, and a --record
+// file that exists or cannot be made, are said in one line naming the file,
+// with 2 and no run. A recording that stops (a full disk) is said after the
+// run, which then ends with 1 at least.
 int start_program(int argc, char* argv[], const ProgramInfo& info,
                   const std::function<void()>& program);
 
-// Runs the program with `run` on the window or the terminal presentation and
-// returns the exit status; the printer is the host's first line printer
-// unless the settings name another device. With neither a window nor a
-// controlling terminal that can show a screen (TERM=dumb cannot) it says so
-// on standard error and returns 1 without running the program; `choice`
-// terminal never tries a window, and window returns 2 with a message where
-// none opens. A desktop that the environment names but where no window
+// Runs the program with `run` on the window, the terminal or the plain
+// presentation and returns the exit status; the printer is the host's first
+// line printer unless the settings name another device. With neither a
+// window nor a controlling terminal that can show a screen (TERM=dumb
+// cannot) it says so in one line on standard error and runs in plain mode
+// (plain/plain_presentation.h) on standard input and output; `choice`
+// terminal never tries a window and refuses to run (1) without such a
+// terminal, window returns 2 with a message where none opens, plain runs in
+// plain mode at once. A desktop that the environment names but where no window
 // opens is said in one line on standard error before the run goes to the
 // terminal. `title` is the window's (empty: the program's name); the
 // colours are those of `contrast`'s palette, in the window and the terminal.
@@ -56,7 +65,8 @@ int start_program(int argc, char* argv[], const ProgramInfo& info,
 // The exit status: 0 after end_program (in the window, once a key was
 // pressed on the last screen) and when the window is closed; 1 after a
 // fault report or Ctrl+C, and when the last screen cannot be written to the
-// standard output; 129 when the terminal goes away under the run. A signal
+// standard output; 129 when the terminal goes away under the run; in plain
+// mode 1 as well when the standard input ends before the run does. A signal
 // that ends the process ends it after the terminal is restored, as that
 // signal (a shell shows 128 plus its number).
 int run_on_host(const std::function<void()>& program, const RunSettings& settings = {},

@@ -24,22 +24,36 @@ Options:
       --contrast WHICH  high: the screen in a high-contrast palette (every
                       colour at least 4.5:1 against the black background);
                       normal (the default): the standard 16 colours
+      --plain         plain mode: the screen's lines as text on standard
+                      output, the answers as lines from standard input
+      --record FILE   write every answer to the new scenario file FILE
+      --replay FILE   give the answers of the scenario file FILE, then go on
+                      from the keyboard
       --help          show this help and exit
       --version       show the version and exit
-Without --terminal or --window a window opens where a desktop is at hand,
-and the program runs in the terminal otherwise. A CUPS queue gets the whole
-printout as one job when the run ends.
+Without --terminal, --window or --plain a window opens where a desktop is at
+hand, the program runs in the terminal otherwise, and in plain mode where
+neither can show the screen (TERM=dumb, no terminal). A CUPS queue gets the
+whole printout as one job when the run ends.
 
 Keys: every answer is one line ended with Enter; Ctrl+T shows or hides a key
 guide on the bottom row; Ctrl+C ends the run (in the terminal, the text of the
 last screen stays). In a window, F11 or Alt+Enter switches full screen, and
 the last screen stays until a key is pressed.
 
+Scenarios: a scenario file is plain text, a comment line "# scenario of
+plowcost VERSION", then each answer on a line of its own (an empty line for
+Enter alone), with its question above it in a line that begins with #. Edit
+one by hand, or replay it and record the changed run:
+  plowcost --replay lab1.scenario --record lab1b.scenario
+  plowcost --replay lab1.scenario --plain > answers.txt
+
 Exit status: 0 when the program ends, 1 when a fault (a printer fault too) or
-Ctrl+C ends the run, there is neither a terminal nor a desktop, or the last
-screen cannot be written to standard output, 2 for a wrong command line or
---window where no window opens, 129 when the terminal goes away; a signal
-ends the program as that signal, the terminal restored.
+Ctrl+C ends the run, standard input ends before the run in plain mode, or the
+last screen cannot be written to standard output, 2 for a wrong command line,
+--window where no window opens or a scenario file that cannot be read or
+made, 129 when the terminal goes away; a signal ends the program as that
+signal, the terminal restored.
 )");
 
 }  // namespace
@@ -48,6 +62,7 @@ int main(int argc, char* argv[]) {
   return term::start_program(argc, argv,
                              {.usage = usage,
                               .title = "plowcost - porovnanie nakladov na orbu",
-                              .printer_destination = term::printer_destination},
+                              .printer_destination = term::printer_destination,
+                              .name = "plowcost"},
                              plowcost::run_comparison);
 }

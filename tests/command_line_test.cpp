@@ -190,6 +190,80 @@ INSTANTIATE_TEST_SUITE_P(
                                  "--contrast is given twice"}),
     test_names::by_name);
 
+// Plain mode is one more presentation to choose; the scenario files are
+// named once each.
+struct ScenarioCase {
+  const char* name;
+  std::vector<std::string> args;
+  Choice presentation;
+  std::optional<std::string> record;
+  std::optional<std::string> replay;
+  std::string error;
+};
+
+class ScenarioOptions : public testing::TestWithParam<ScenarioCase> {};
+
+TEST_P(ScenarioOptions, GiveTheRequest) {
+  const ScenarioCase& c = GetParam();
+  std::vector<std::string> args{"obilniny"};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
+  for (auto& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const CommandLine line = parse_command_line(static_cast<int>(args.size()), argv.data(), false);
+  EXPECT_EQ(line.error, c.error);
+  EXPECT_EQ(line.action, c.error.empty() ? Action::run : Action::usage_error);
+  if (c.error.empty()) {
+    EXPECT_EQ(line.presentation, c.presentation);
+    EXPECT_EQ(line.record, c.record);
+    EXPECT_EQ(line.replay, c.replay);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScenarioOptions,
+    testing::Values(ScenarioCase{"Plain", {"--plain"}, Choice::plain, {}, {}, ""},
+                    ScenarioCase{"PlainAndTerminal",
+                                 {"--plain", "--terminal"},
+                                 automatic,
+                                 {},
+                                 {},
+                                 "--terminal and --plain exclude each other"},
+                    ScenarioCase{"WindowAndPlain",
+                                 {"--window", "--pl"},
+                                 automatic,
+                                 {},
+                                 {},
+                                 "--window and --plain exclude each other"},
+                    ScenarioCase{"PlainTwice", {"--plain", "--plain"}, Choice::plain, {}, {}, ""},
+                    ScenarioCase{
+                        "RecordAndReplay",
+                        {"--replay", "lab1.scenario", "--record=lab1b.scenario", "--plain"},
+                        Choice::plain,
+                        "lab1b.scenario",
+                        "lab1.scenario",
+                        ""},
+                    ScenarioCase{"RecordWithoutItsFile",
+                                 {"--record"},
+                                 automatic,
+                                 {},
+                                 {},
+                                 "option '--record' requires an argument"},
+                    ScenarioCase{"ReplayByItsPrefixWithoutItsFile",
+                                 {"--repl"},
+                                 automatic,
+                                 {},
+                                 {},
+                                 "option '--replay' requires an argument"},
+                    ScenarioCase{"ReplayTwice",
+                                 {"--replay=a", "--replay=b"},
+                                 automatic,
+                                 {},
+                                 {},
+                                 "--replay is given twice"}),
+    test_names::by_name);
+
 // getopt keeps its place between calls; each parse starts afresh.
 TEST(CommandLineParse, EachLineIsReadFromItsStart) {
   std::string name = "obilniny", window = "--window", bogus = "--bogus";

@@ -3,7 +3,9 @@
 # The programs' command lines, run without a controlling terminal and
 # without a desktop: --help and --version answer on standard output and never
 # need a terminal; a wrong command line is one line and the hint on
-# standard error, with status 2. The messages are English here; messages.sh
+# standard error, with status 2, as is a scenario file that cannot be
+# replayed or recorded (the table of bad files); without a terminal the
+# program runs in plain mode. The messages are English here; messages.sh
 # has them in Slovak too.
 #
 #   command_line.sh OBILNINY PLOWCOST VERSION WINDOW   (WINDOW: ON when built with the window)
@@ -62,10 +64,62 @@ check "no terminal and no desktop" 1 "" \
   "This program needs a terminal or a desktop window to run in: cannot open /dev/tty: No such device or address." \
   "$obilniny" --terminal
 stdout_to=/dev/full check "help on a full disk" 1 "" "obilniny: write error" "$obilniny" --help
+check "plain mode where nothing shows the screen" 1 "Z O S T A V O V A N I E    S T R O J O V Y C H" \
+  "obilniny: no terminal to show the screen in (cannot open /dev/tty: No such device or address); running in plain mode (lines of text, --plain)\nobilniny: the standard input ended before the end of the run" \
+  "$obilniny"
+
+# Scenario files that cannot be replayed or recorded: one line naming the
+# file (and the line), status 2, no run; a file only read, or one that
+# exists, is left as it was.
+files=$(mktemp -d)
+trap 'rm -f "$out" "$err"; rm -rf "$files"' EXIT
+printf '# scenario of obilniny 1.0.0\n\n' >"$files/planner"
+printf '# scenario of plowcost 1.0.0\n1\n%0256d\n' 0 >"$files/long"
+printf '# scenario of plowcost 1.0.0\n# Cvi\xc4\x8denie 3\n1\n' >"$files/utf8"
+printf '\xef\xbb\xbf# scenario of plowcost 1.0.0\n' >"$files/bom"
+printf '1000\n10\n' >"$files/answers"
+head -c 1100000 /dev/zero | tr '\0' '\n' | sed '1s/^/# scenario of plowcost/' >"$files/large"
+printf '# scenario of plowcost 1.0.0\n' >"$files/exists"
+mkdir "$files/folder"
+sums=$(cd "$files" && md5sum planner long utf8 bom answers large exists)
+scenario_check() {
+  local name=$1 message=$2
+  shift 2
+  check "$name" 2 "" "plowcost: $message" "$plowcost" --plain "$@"
+}
+scenario_check "a scenario of the other program" \
+  "$files/planner:1: a scenario of obilniny, not of plowcost" --replay "$files/planner"
+scenario_check "a line too long" "$files/long:3: line too long: 256 characters, at most 255" \
+  --replay "$files/long"
+scenario_check "UTF-8" "$files/utf8:2: not plain ASCII: byte 0xC4 in column 6" --replay "$files/utf8"
+scenario_check "a byte order mark" "$files/bom:1: not plain ASCII: byte 0xEF in column 1" \
+  --replay "$files/bom"
+scenario_check "answers without the first line" \
+  "$files/answers:1: not a scenario: the first line is not \"# scenario of plowcost VERSION\"" \
+  --replay "$files/answers"
+scenario_check "larger than any scenario" "$files/large: larger than 1 MiB: not a scenario" \
+  --replay "$files/large"
+scenario_check "no such file" "$files/none: cannot be read: No such file or directory" \
+  --replay "$files/none"
+scenario_check "a folder" "$files/folder: cannot be read: Is a directory" --replay "$files/folder"
+scenario_check "a recording over a file" \
+  "$files/exists: exists already; a recording never writes over a file (give a new name)" \
+  --record "$files/exists"
+scenario_check "a recording over the replayed file" \
+  "$files/exists: exists already; a recording never writes over a file (give a new name)" \
+  --replay "$files/exists" --record "$files/exists"
+scenario_check "a recording in no folder" \
+  "$files/none/new: cannot be made: No such file or directory" --record "$files/none/new"
+scenario_check "a bad replay makes no recording" "$files/long:3: line too long: 256 characters, at most 255" \
+  --replay "$files/long" --record "$files/new"
+[ ! -e "$files/new" ] || { echo "FAIL: a refused run made its recording" >&2; failures=$((failures + 1)); }
+[ "$(cd "$files" && md5sum planner long utf8 bom answers large exists)" = "$sums" ] ||
+  { echo "FAIL: a scenario file changed" >&2; failures=$((failures + 1)); }
 
 # The help names every option and the keys.
 env -u LANGUAGE LC_ALL=C.UTF-8 "${emulator[@]}" "$plowcost" --help >"$out"
-for word in --printer --terminal --window --contrast --help --version Enter Ctrl+T Ctrl+C "Exit status"; do
+for word in --printer --terminal --window --contrast --plain --record --replay --help --version \
+  Enter Ctrl+T Ctrl+C "Exit status"; do
   grep -qF -- "$word" "$out" || { echo "FAIL: plowcost --help does not name $word" >&2; failures=$((failures + 1)); }
 done
 

@@ -4,7 +4,8 @@
 # terminal: a fault report and Ctrl+C, signals sent to the process, a stop and a
 # continue with and without job control, the terminal resized under an
 # answer, standard input that is no terminal, no controlling terminal at
-# all, a dumb terminal, no TERM, a standard output that takes nothing. Each
+# all and a dumb terminal (plain mode), no TERM, a standard output that
+# takes nothing. Each
 # case expects the exit status written down for that ending (host/host.h,
 # README) and the terminal as it was found: the same stty -g modes, off the
 # alternate screen, the cursor shown, the keypad numeric, the colours reset.
@@ -175,14 +176,26 @@ screens_of plowcost
 plowcost_to_end
 run_ended 0
 
-# Refused before the terminal is touched, with a message.
-start_run "no controlling terminal" "setsid -w $program < /dev/null 2> $run_dir/err"
+# Where nothing shows the screen, plain mode, said in a line before the
+# terminal is touched: without a controlling terminal the title is written
+# as lines, and standard input ends at its pause (1); on a dumb terminal
+# the title's lines and its prompt stand in the terminal until an answer.
+start_run "no controlling terminal" \
+  "setsid -w $program < /dev/null > $run_dir/out 2> $run_dir/err"
 run_ended 1
-grep -q "needs a terminal" "$run_dir/err" || fail "$case_name: no message: $(cat "$run_dir/err")"
+grep -q "no terminal to show the screen in (cannot open /dev/tty: .*); running in plain mode" \
+  "$run_dir/err" || fail "$case_name: no message: $(cat "$run_dir/err")"
+grep -q "the standard input ended before the end of the run" "$run_dir/err" ||
+  fail "$case_name: the end of the input is not said: $(cat "$run_dir/err")"
+grep -qx "   S T A N O V E N I E   H R A N I C" "$run_dir/out" ||
+  fail "$case_name: the title is not written: $(cat "$run_dir/out")"
 
 start_run "TERM=dumb" "TERM=dumb $program 2> $run_dir/err"
+wait_for "stlac -ENTER-"
+grep -q "TERM=dumb cannot show the screen" "$run_dir/err" ||
+  fail "$case_name: no message: $(cat "$run_dir/err")"
+tmx send-keys -t e2e C-d
 run_ended 1
-grep -q "TERM=dumb" "$run_dir/err" || fail "$case_name: no message: $(cat "$run_dir/err")"
 
 # The last screen written to a standard output that takes nothing.
 start_run "standard output full" "$program > /dev/full 2> $run_dir/err"
