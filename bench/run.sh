@@ -9,6 +9,8 @@
 #   - the bytes written per character printed over a long session of each
 #     program (walk-through, tables, graphs), and the peak resident memory
 #     against dialog --msgbox on the same kind of pty;
+#   - the walk-through replayed from its scenario in plain mode, wall time
+#     and peak memory, against the same run's arithmetic alone;
 #   - a typed key in the window, against xterm running cat under the same
 #     virtual X server, and the window waiting at an answer, at the window's
 #     size and in a window smaller than the canvas;
@@ -23,7 +25,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build --target obilniny plowcost session_bytes key_echo >/dev/null
+cmake --build build --target obilniny plowcost session_bytes key_echo replay_plain >/dev/null
 cmake --build build --target window_echo >/dev/null 2>&1 || true
 cmake --build build --target extended_speed >/dev/null 2>&1 || true
 obilniny=${OBILNINY:-build/obilniny/obilniny}
@@ -46,6 +48,9 @@ for colorterm in "" truecolor; do
            END { printf "both sessions: %d characters printed, %d bytes written: %.3f bytes per character\n",
                         printed, written, written / printed }'
 done
+# The walk-through replayed from a scenario in plain mode, against the same
+# run's arithmetic alone.
+build/bench/replay_plain "$obilniny" tests/fixtures/obilniny_walkthrough_answers.txt
 # At the window's size, then smaller than the canvas, where it averages.
 if [ -x build/bench/window_echo ]; then
   build/bench/window_echo "$obilniny"
