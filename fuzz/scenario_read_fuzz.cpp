@@ -28,10 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char c : text) lines += c == '\n' ? 1 : 0;
     fuzz::check(error->line <= lines, "an error names a line of the text",
                 [&] { return std::to_string(error->line); });
-    fuzz::check(!error->message.empty(), "an error says what is wrong");
-    for (const char c : error->message) {
+    fuzz::check(!error->message().empty(), "an error says what is wrong");
+    for (const char c : error->message()) {
       fuzz::check(c >= 0x20 && c <= 0x7E, "an error is one line of printable ASCII",
-                  [&] { return fuzz::shown(error->message); });
+                  [&] { return fuzz::shown(error->message()); });
     }
     return 0;
   }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "messages/messages.h"
 #include "scenario/scenario.h"
 
 namespace term {
@@ -15,7 +16,7 @@ namespace term {
 std::variant<std::vector<std::string>, std::string> read_scenario_file(const std::string& path,
                                                                        std::string_view program) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return path + ": cannot be read: " + std::strerror(errno);
+  if (fd < 0) return filled(translated("%s: cannot be read: %s"), {path, std::strerror(errno)});
   // One byte more than a scenario may have tells one that is too large,
   // without reading an endless one to its end.
   std::string text;
@@ -29,10 +30,17 @@ std::variant<std::vector<std::string>, std::string> read_scenario_file(const std
     text.append(chunk.data(), static_cast<std::size_t>(n));
   }
   ::close(fd);
-  if (error != 0) return path + ": cannot be read: " + std::strerror(error);
+  if (error != 0) return filled(translated("%s: cannot be read: %s"), {path, std::strerror(error)});
   auto read = scenario::parse(text, program);
   if (auto* bad = std::get_if<scenario::ReadError>(&read)) {
-    return path + (bad->line == 0 ? "" : ":" + std::to_string(bad->line)) + ": " + bad->message;
+    // filled() takes its values as a list; a reason has at most a few.
+    std::string reason = translated(bad->format.c_str());
+    for (const auto& value : bad->values) {
+      const std::size_t at = reason.find("%s");
+      if (at == std::string::npos) break;
+      reason.replace(at, 2, value);
+    }
+    return path + (bad->line == 0 ? "" : ":" + std::to_string(bad->line)) + ": " + reason;
   }
   return std::move(std::get<scenario::Scenario>(read).answers);
 }
@@ -42,15 +50,16 @@ std::variant<std::unique_ptr<ScenarioRecording>, std::string> ScenarioRecording:
   // O_EXCL: a scenario that exists is never written over, whatever it is.
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd < 0 && errno == EEXIST) {
-    return path + ": exists already; a recording never writes over a file (give a new name)";
+    return filled(
+        translated("%s: exists already; a recording never writes over a file (give a new name)"),
+        {path});
   }
-  if (fd < 0) return path + ": cannot be made: " + std::strerror(errno);
+  if (fd < 0) return filled(translated("%s: cannot be made: %s"), {path, std::strerror(errno)});
   std::unique_ptr<ScenarioRecording> recording(new ScenarioRecording(fd, path));
-  if (!recording->write_all(scenario::header(program, version))) {
+  if (const int error = recording->write_all(scenario::header(program, version)); error != 0) {
     // The file is this run's own, and holds nothing yet.
     ::unlink(path.c_str());
-    return path +
-           ": cannot be made: " + recording->failure_.substr(recording->failure_.rfind(": ") + 2);
+    return filled(translated("%s: cannot be made: %s"), {path, std::strerror(error)});
   }
   return recording;
 }
@@ -61,21 +70,22 @@ ScenarioRecording::~ScenarioRecording() {
 
 void ScenarioRecording::record(const Answer& answer) {
   if (!failure_.empty()) return;
-  if (write_all(scenario::record_lines(answer))) ++answers_;
+  if (const int error = write_all(scenario::record_lines(answer)); error != 0) {
+    failure_ = filled(translated("%s: the recording stopped after %s answers: %s"),
+                      {path_, std::to_string(answers_), std::strerror(error)});
+    return;
+  }
+  ++answers_;
 }
 
-bool ScenarioRecording::write_all(std::string_view text) {
+int ScenarioRecording::write_all(std::string_view text) {
   while (!text.empty()) {
     const ssize_t n = ::write(fd_, text.data(), text.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      failure_ = path_ + ": the recording stopped after " + std::to_string(answers_) +
-                 " answers: " + std::strerror(n < 0 ? errno : EIO);
-      return false;
-    }
+    if (n <= 0) return n < 0 ? errno : EIO;
     text.remove_prefix(static_cast<std::size_t>(n));
   }
-  return true;
+  return 0;
 }
 
 }  // namespace term

@@ -38,7 +38,8 @@ class ScenarioRecording {
 
  private:
   ScenarioRecording(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
-  bool write_all(std::string_view text);
+  // 0, or the error that stopped the write.
+  int write_all(std::string_view text);
 
   int fd_;
   std::string path_;

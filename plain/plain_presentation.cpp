@@ -13,6 +13,7 @@
 
 #include "core/fault.h"
 #include "core/line_editor.h"
+#include "messages/messages.h"
 
 namespace term {
 
@@ -194,7 +195,7 @@ void PlainPresentation::flush() {
     out_.clear();
     if (!failed_) {
       failed_ = true;
-      say("the standard output cannot be written: " + std::string(std::strerror(error)));
+      say(filled(translated("the standard output cannot be written: %s"), {std::strerror(error)}));
     }
     throw DisplayClosed{1};
   }
@@ -215,7 +216,7 @@ Key PlainPresentation::read_key() {
   if (keys_.empty()) {
     take_pending_interrupt();
     if (interrupted == 0 && !read_answer_line()) {
-      say("the standard input ended before the end of the run");
+      say(translated("the standard input ended before the end of the run"));
       throw DisplayClosed{1};
     }
     if (interrupted != 0) {

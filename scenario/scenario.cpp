@@ -20,19 +20,22 @@ std::string hex_byte(unsigned char byte) {
   return text.data();
 }
 
-// What is wrong with one line of the file, if anything.
-std::optional<std::string> line_fault(std::string_view line) {
+// What is wrong with line `number` of the file, if anything.
+std::optional<ReadError> line_fault(std::string_view line, std::size_t number) {
   if (line.size() > max_line_length) {
-    return "line too long: " + std::to_string(line.size()) + " characters, at most " +
-           std::to_string(max_line_length);
+    return ReadError{number,
+                     to_translate("line too long: %s characters, at most %s"),
+                     {std::to_string(line.size()), std::to_string(max_line_length)}};
   }
   const bool comment = line.starts_with('#');
   for (std::size_t i = 0; i < line.size(); ++i) {
     const auto byte = static_cast<unsigned char>(line[i]);
-    const std::string column = " in column " + std::to_string(i + 1);
-    if (byte >= 0x80) return "not plain ASCII: byte " + hex_byte(byte) + column;
+    const std::vector<std::string> where = {hex_byte(byte), std::to_string(i + 1)};
+    if (byte >= 0x80) {
+      return ReadError{number, to_translate("not plain ASCII: byte %s in column %s"), where};
+    }
     if ((byte < 0x20 && !(comment && byte == '\t')) || byte == 0x7F) {
-      return "control character " + hex_byte(byte) + column;
+      return ReadError{number, to_translate("control character %s in column %s"), where};
     }
   }
   return std::nullopt;
@@ -51,6 +54,20 @@ std::vector<std::string_view> words(std::string_view text) {
 
 }  // namespace
 
+std::string ReadError::message() const {
+  std::string filled;
+  std::size_t next = 0;
+  for (std::size_t at = 0; at < format.size(); ++at) {
+    if (format.compare(at, 2, "%s") == 0 && next < values.size()) {
+      filled += values[next++];
+      ++at;
+    } else {
+      filled += format[at];
+    }
+  }
+  return filled;
+}
+
 std::string header(std::string_view program, std::string_view version) {
   std::string line = "# scenario of " + std::string(program);
   if (!version.empty()) line += " " + std::string(version);
@@ -66,10 +83,14 @@ std::string record_lines(const term::Answer& answer) {
 }
 
 std::variant<Scenario, ReadError> parse(std::string_view text, std::string_view program) {
-  if (text.size() > max_file_size) return ReadError{0, "larger than 1 MiB: not a scenario"};
-  const std::string expected = "not a scenario: the first line is not \"# scenario of " +
-                               std::string(program) + " VERSION\"";
-  if (text.empty()) return ReadError{1, expected};
+  if (text.size() > max_file_size) {
+    return ReadError{0, to_translate("larger than 1 MiB: not a scenario"), {}};
+  }
+  const ReadError expected{
+      1,
+      to_translate("not a scenario: the first line is not \"# scenario of %s VERSION\""),
+      {std::string(program)}};
+  if (text.empty()) return expected;
 
   Scenario read;
   // Blank lines are kept back until it is known what follows them; whether
@@ -83,16 +104,17 @@ std::variant<Scenario, ReadError> parse(std::string_view text, std::string_view 
     at = end + 1;
     ++number;
     if (line.ends_with('\r')) line.remove_suffix(1);
-    if (auto fault = line_fault(line)) return ReadError{number, *fault};
+    if (auto fault = line_fault(line, number)) return *fault;
 
     if (number == 1) {
       const auto named = words(line.starts_with('#') ? line.substr(1) : std::string_view{});
       if (named.size() < 3 || named.size() > 4 || named[0] != "scenario" || named[1] != "of") {
-        return ReadError{1, expected};
+        return expected;
       }
       if (named[2] != program) {
-        return ReadError{
-            1, "a scenario of " + std::string(named[2]) + ", not of " + std::string(program)};
+        return ReadError{1,
+                         to_translate("a scenario of %s, not of %s"),
+                         {std::string(named[2]), std::string(program)}};
       }
       read.program = named[2];
       if (named.size() == 4) read.version = named[3];

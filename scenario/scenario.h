@@ -59,11 +59,21 @@ struct Scenario {
 };
 
 // Why a text is no scenario of the program, and the line (from 1) that
-// shows it; 0 for the file as a whole.
+// shows it; 0 for the file as a whole. The reason is English, with "%s"
+// where each of its values goes, so that where it is shown it can be put in
+// the user's language first (messages/messages.h).
 struct ReadError {
   std::size_t line = 0;
-  std::string message;
+  std::string format;
+  std::vector<std::string> values;
+  // The reason in English, its values filled in.
+  std::string message() const;
 };
+
+// Marks a reason of ReadError for the translations; the same text.
+constexpr const char* to_translate(const char* message) {
+  return message;
+}
 
 // Reads the text of a scenario file for `program`.
 std::variant<Scenario, ReadError> parse(std::string_view text, std::string_view program);

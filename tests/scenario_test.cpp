@@ -43,7 +43,7 @@ class ReadScenario : public testing::TestWithParam<ReadCase> {};
 TEST_P(ReadScenario, GivesTheAnswers) {
   const ReadCase& c = GetParam();
   const auto read = parse(c.text, "obilniny");
-  ASSERT_TRUE(std::holds_alternative<Scenario>(read)) << std::get<ReadError>(read).message;
+  ASSERT_TRUE(std::holds_alternative<Scenario>(read)) << std::get<ReadError>(read).message();
   EXPECT_EQ(std::get<Scenario>(read).answers, c.answers);
 }
 
@@ -91,7 +91,7 @@ TEST_P(BadScenario, SaysWhereAndWhy) {
   const auto read = parse(c.text, "obilniny");
   ASSERT_TRUE(std::holds_alternative<ReadError>(read));
   EXPECT_EQ(std::get<ReadError>(read).line, c.line);
-  EXPECT_EQ(std::get<ReadError>(read).message, c.message);
+  EXPECT_EQ(std::get<ReadError>(read).message(), c.message);
 }
 
 const std::string no_scenario =
@@ -150,7 +150,7 @@ TEST(RecordedLines, ReadBackAsTheSameAnswers) {
   EXPECT_TRUE(text.starts_with(obilniny_header + "# STLAC -ENTER-\n\n# S=?\n1000\n"));
   EXPECT_NE(text.find("\n#\n\\#5\n# Redo from start\n\\\\x\n"), std::string::npos) << text;
   const auto read = parse(text, "obilniny");
-  ASSERT_TRUE(std::holds_alternative<Scenario>(read)) << std::get<ReadError>(read).message;
+  ASSERT_TRUE(std::holds_alternative<Scenario>(read)) << std::get<ReadError>(read).message();
   EXPECT_EQ(std::get<Scenario>(read).answers, answers);
   EXPECT_EQ(std::get<Scenario>(read).version, "1.0.0");
 }
@@ -260,7 +260,7 @@ TEST_P(ReplayedSession, RecordingReplaysAsTheSameRun) {
   std::string text = header(s.program, "1.0.0");
   for (const auto& answer : typed.told) text += record_lines(answer);
   const auto read = parse(text, s.program);
-  ASSERT_TRUE(std::holds_alternative<Scenario>(read)) << std::get<ReadError>(read).message;
+  ASSERT_TRUE(std::holds_alternative<Scenario>(read)) << std::get<ReadError>(read).message();
   const RunOf replay = run_of(s.program, {}, &std::get<Scenario>(read).answers);
   EXPECT_EQ(replay.status, typed.status);
   EXPECT_EQ(replay.transcript, typed.transcript);
