@@ -140,7 +140,7 @@ void bresenham(Point a, Point b, std::uint8_t color, ScreenModel& canvas) {
 void draw_line(Single x1, Single y1, Single x2, Single y2, Where where) {
   Point a{to_pixel(x1, where), to_pixel(y1, where)};
   Point b{to_pixel(x2, where), to_pixel(y2, where)};
-  ScreenModel& canvas = record().screen;
+  ScreenModel& canvas = screen_record().screen;
   if (clip(a, b)) bresenham(a, b, static_cast<std::uint8_t>(canvas.color()), canvas);
 }
 
@@ -148,9 +148,9 @@ void plot_point(Single x, Single y, int color, Where where) {
   const std::int64_t px = to_pixel(x, where);
   const std::int64_t py = to_pixel(y, where);
   if (color < 0 || color > 15) raise_fault("Illegal function call", where);
+  ScreenModel& canvas = screen_record().screen;
   if (px < 0 || px > last_x || py < 0 || py > last_y) return;
-  record().screen.draw_pixel(static_cast<int>(px), static_cast<int>(py),
-                             static_cast<std::uint8_t>(color));
+  canvas.draw_pixel(static_cast<int>(px), static_cast<int>(py), static_cast<std::uint8_t>(color));
 }
 
 }  // namespace term

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/key_decoder.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace term {
@@ -406,6 +407,11 @@ std::optional<Key> KeyDecoder::take() {
   const Key key = keys_.front();
   keys_.pop_front();
   return key;
+}
+
+bool KeyDecoder::holds(KeyCode code) const {
+  return std::any_of(keys_.begin(), keys_.end(),
+                     [code](const Key& key) { return key.code == code; });
 }
 
 void KeyDecoder::reset() {

@@ -92,6 +92,8 @@ class KeyDecoder {
   bool waiting() const { return !pasting_ && state_ != State::ground; }
   // The next decoded key, oldest first.
   std::optional<Key> take();
+  // Whether a decoded key not yet taken is `code`.
+  bool holds(KeyCode code) const;
   // Forgets held bytes and decoded keys alike, and a paste under way.
   void reset();
   // Null: nobody is told.

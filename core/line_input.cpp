@@ -111,7 +111,7 @@ void toggle_key_guide(ScreenModel& screen) {
 
 // Prompt and one edited line, up to and including the line end of Enter.
 std::string read_line() {
-  auto& r = record();
+  auto& r = screen_record();
   auto& s = r.screen;
   const bool told = static_cast<bool>(r.settings.answer_given);
   const std::string question = told ? question_at_cursor(s) : std::string();

@@ -36,6 +36,12 @@ class Presentation {
 
   virtual void beep() = 0;
 
+  // While the run waits for something other than a key (a printer that
+  // takes its time): whether Ctrl+C has been pressed, without waiting and
+  // without throwing. Keys typed before it stay for read_key. A
+  // presentation whose keys only come when it waits for them says no.
+  virtual bool break_pressed() { return false; }
+
   // Before the last key wait of a fault report: a pause of
   // fault_report_settle, then every key typed so far is thrown away.
   virtual void settle_and_discard_keys() = 0;

@@ -63,13 +63,25 @@ void Printer::write_byte(unsigned char byte) {
     check(device_->open());
     open_ = true;
   }
+  printout_pending_ = true;
   check(device_->write(byte));
+}
+
+void Printer::end_printout() {
+  if (!printout_pending_ || closed_) return;
+  // A printout that fails is not handed on again when the run ends.
+  printout_pending_ = false;
+  check(device_->end_printout());
 }
 
 void Printer::close() {
   if (!open_ || closed_) return;
   closed_ = true;
-  check(device_->close());
+  const DeviceStatus ended = printout_pending_ ? device_->end_printout() : DeviceStatus::ok;
+  printout_pending_ = false;
+  const DeviceStatus closed = device_->close();
+  check(ended);
+  check(closed);
 }
 
 void close_printer() {
@@ -88,6 +100,10 @@ void Printer::check(DeviceStatus status) const {
       raise_fault("Device timeout", caller_);
     case DeviceStatus::device_fault:
       raise_fault("Device fault", caller_);
+    case DeviceStatus::interrupted:
+      // As Ctrl+C at an answer: "*Break*" where the screen's cursor stands.
+      for (const char c : std::string_view("*Break*")) record().screen.put(c);
+      throw Break{};
     case DeviceStatus::io_error:
       break;
   }

@@ -10,8 +10,12 @@
 //   after the 80th printable character of a line a CR LF follows at once
 //   (the line is closed now, not when the next character comes);
 //   nothing else is ever sent: no form feed, no reset, nothing at the end.
-//   The device is closed when the run ends (a device may keep the bytes
-//   until then and hand them on as one job).
+// A printout is what the printer is sent until the program goes back to the
+// screen (any screen, drawing or input operation) or the run ends; the
+// device is told at once that it is whole, so that a device that hands on
+// printouts as jobs (a print server's queue) sends each as soon as it is
+// printed, and a run that is ended later, by a signal too, has lost
+// nothing. The device is closed when the run ends.
 //
 // The bytes go to a PrinterDevice, opened at the first byte; every byte is
 // handed to it on its own, untranslated. What the device reports ends the
@@ -22,6 +26,7 @@
 //   timeout (off line)                                  "Device timeout"
 //   device fault (error line active)                    "Device fault"
 //   any other failure                                   "Device I/O error"
+//   Ctrl+C pressed while the device waited              "*Break*", as at an answer
 #pragma once
 
 #include <functional>
@@ -32,7 +37,15 @@
 
 namespace term {
 
-enum class DeviceStatus { ok, unavailable, out_of_paper, timeout, device_fault, io_error };
+enum class DeviceStatus {
+  ok,
+  unavailable,
+  out_of_paper,
+  timeout,
+  device_fault,
+  io_error,
+  interrupted,  // the user pressed Ctrl+C while the device waited (break_pressed)
+};
 
 // Where the printer's bytes go: the host's line printer (printing/line_printer.h)
 // or whatever else stands for it.
@@ -43,10 +56,21 @@ class PrinterDevice {
   virtual DeviceStatus open() = 0;
   // One byte, written through or failed.
   virtual DeviceStatus write(unsigned char byte) = 0;
+  // The bytes since the last call (or since open) are a whole printout:
+  // the program has gone back to the screen. A device that keeps the bytes
+  // hands them on here.
+  virtual DeviceStatus end_printout() { return DeviceStatus::ok; }
   // Called once when the run ends, however it ends, if the device was
-  // opened: a device that keeps the run's bytes hands them on here.
+  // opened; after end_printout of what was printed last.
   virtual DeviceStatus close() { return DeviceStatus::ok; }
 };
+
+// For a device that waits for its printer or its print server: whether the
+// user has pressed Ctrl+C meanwhile, asked of the run's presentation without
+// waiting (keys typed before it stay for the next answer). A device that
+// sees it gives up the wait and reports interrupted. Ask it every tenth of a
+// second or so; false outside a run.
+bool break_pressed();
 
 // Makes the device of a run at its first printer operation.
 using PrinterDeviceMaker = std::function<std::unique_ptr<PrinterDevice>()>;
@@ -66,8 +90,13 @@ class Printer final : public LineTarget {
 
   bool is_open() const { return open_; }
 
-  // The end of the run: an opened device is closed, once; what it reports
-  // ends the run like a failed byte.
+  // The program has gone back to the screen: the printout since the last
+  // one, if anything was printed, is handed to the device as a whole; what
+  // it reports ends the run like a failed byte.
+  void end_printout();
+
+  // The end of the run: the last printout ended and an opened device
+  // closed, once; what either reports ends the run like a failed byte.
   void close();
 
   // The print statement now at work: its faults are reported there.
@@ -82,6 +111,8 @@ class Printer final : public LineTarget {
   std::unique_ptr<PrinterDevice> device_;
   bool open_ = false;
   bool closed_ = false;
+  // Bytes were sent since the last end_printout.
+  bool printout_pending_ = false;
   int column_ = 0;
   bool carriage_return_just_sent_ = false;
   Where caller_;

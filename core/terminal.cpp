@@ -25,12 +25,15 @@ std::string report_text(const Fault& fault) {
 }
 
 // A run stopped by a fault or Ctrl+C still closes its printer; what that
-// fails with is one more report line.
+// fails with is one more report line, and a Ctrl+C while it waits its
+// "*Break*".
 void report_printer_close() {
   try {
     close_printer();
   } catch (const Fault& fault) {
     print_report_line(report_text(fault));
+    record().screen.line_end();
+  } catch (const Break&) {
     record().screen.line_end();
   }
 }
@@ -66,6 +69,17 @@ ScreenModel& screen() {
   return record().screen;
 }
 
+TerminalRecord& screen_record() {
+  TerminalRecord& r = record();
+  if (r.printer) r.printer->end_printout();
+  return r;
+}
+
+bool break_pressed() {
+  const TerminalRecord* const r = current();
+  return r != nullptr && r->display != nullptr && r->display->break_pressed();
+}
+
 void present_screen(TerminalRecord& r) {
   r.display->present(r.screen);
   r.screen.forget_changes();
@@ -81,27 +95,27 @@ Key wait_key() {
 }
 
 void set_graphics_screen() {
-  record().screen.reset();
+  screen_record().screen.reset();
 }
 
 void clear_screen() {
-  record().screen.clear();
+  screen_record().screen.clear();
 }
 
 void set_color(int color, Where where) {
   if (color < 0 || color > 15) raise_fault("Illegal function call", where);
-  record().screen.set_color(color);
+  screen_record().screen.set_color(color);
 }
 
 void locate(int row, int col, Where where) {
   if (row < 1 || row > ScreenModel::rows || col < 1 || col > ScreenModel::width) {
     raise_fault("Illegal function call", where);
   }
-  record().screen.locate(row, col);
+  screen_record().screen.locate(row, col);
 }
 
 void print_text(std::string_view text, LineEnd end) {
-  auto& s = record().screen;
+  auto& s = screen_record().screen;
   print_item(s, text);
   if (end) s.line_end();
 }
@@ -111,7 +125,7 @@ void print_number(Single value, LineEnd end) {
 }
 
 void tab_to(int n) {
-  term::tab_to(record().screen, n);
+  term::tab_to(screen_record().screen, n);
 }
 
 void print_lines(std::initializer_list<std::string_view> lines) {
@@ -154,6 +168,8 @@ int run(Presentation& display, const std::function<void()>& program, const RunSe
     try {
       close_printer();
     } catch (const Fault&) {
+      return 1;
+    } catch (const Break&) {
       return 1;
     }
     return closed.status;

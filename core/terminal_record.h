@@ -19,6 +19,11 @@ struct TerminalRecord {
 
 TerminalRecord& record();
 
+// The record for an operation on the screen (text, drawing, input): the
+// program has gone back from the printer to the screen, so a printout in
+// progress is ended first (Printer::end_printout).
+TerminalRecord& screen_record();
+
 // Closes the run's printer if it was opened; a fault of the device is
 // raised as a Fault at the last print statement.
 void close_printer();

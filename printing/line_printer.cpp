@@ -25,6 +25,9 @@ namespace {
 // always does).
 constexpr auto retry_pause = std::chrono::milliseconds(10);
 
+// A wait for the device looks at the keyboard this often.
+constexpr auto break_check_interval = std::chrono::milliseconds(100);
+
 // /dev/lp0 first, then the USB printers by number.
 std::vector<std::string> host_line_printers() {
   std::vector<std::string> paths{"/dev/lp0"};
@@ -126,10 +129,11 @@ DeviceStatus LinePrinter::write(unsigned char byte) {
     if (written >= 0 || error != EAGAIN) {
       return write_failed(written < 0 ? error : EIO);
     }
-    // The device takes nothing now: wait until it is ready again, or the
-    // stall limit is reached.
+    // The device takes nothing now: wait until it is ready again, the
+    // stall limit is reached or Ctrl+C is pressed.
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(give_up - clock::now());
     if (left.count() <= 0) return write_failed(ETIMEDOUT);
+    if (break_pressed()) return DeviceStatus::interrupted;
     if (said_ready) {
       const auto pause = std::min<std::chrono::milliseconds>(left, retry_pause);
       timespec rest{0, static_cast<long>(std::chrono::nanoseconds(pause).count())};
@@ -137,7 +141,8 @@ DeviceStatus LinePrinter::write(unsigned char byte) {
       }
     }
     pollfd ready{fd_, POLLOUT, 0};
-    said_ready = ::poll(&ready, 1, static_cast<int>(left.count())) > 0;
+    const auto wait = std::min<std::chrono::milliseconds>(left, break_check_interval);
+    said_ready = ::poll(&ready, 1, static_cast<int>(wait.count())) > 0;
   }
 }
 
@@ -173,8 +178,11 @@ DeviceStatus LinePrinter::write_failed(int error) const {
   }
 }
 
-PrinterDeviceMaker line_printer(std::string path, MissingPath missing) {
-  return [path = std::move(path), missing] { return std::make_unique<LinePrinter>(path, missing); };
+PrinterDeviceMaker line_printer(std::string path, MissingPath missing,
+                                std::chrono::milliseconds stall_limit) {
+  return [path = std::move(path), missing, stall_limit] {
+    return std::make_unique<LinePrinter>(path, missing, stall_limit);
+  };
 }
 
 }  // namespace term

@@ -4,8 +4,8 @@
 //
 // It is opened without waiting (a FIFO nobody reads is unavailable at once),
 // and a byte the device does not take is waited for at most stall_limit
-// (30 s unless said otherwise): the run never hangs on the printer, where
-// not even Ctrl+C would be read.
+// (30 s unless said otherwise): the run never hangs on the printer. The
+// wait looks at the keyboard: Ctrl+C ends it, and the run, at once.
 //
 //   no device, or it cannot be opened            unavailable
 //   a refused write (broken pipe, no access)     unavailable
@@ -17,6 +17,7 @@
 //     ENOSPC, EFBIG (no room left) out of paper,
 //     ETIMEDOUT/EAGAIN/EBUSY timeout, anything else an I/O error
 //   no byte taken within stall_limit              timeout (or the status)
+//   Ctrl+C pressed while a byte waits              interrupted
 // A file that is named as the device is written the same way, appended to,
 // never truncated.
 // On a line-printer device the driver is told to report such faults to the
@@ -65,7 +66,8 @@ class LinePrinter final : public PrinterDevice {
 
 // The maker of a LinePrinter on `path` for RunSettings::printer_device.
 PrinterDeviceMaker line_printer(std::string path = {},
-                                MissingPath missing = MissingPath::unavailable);
+                                MissingPath missing = MissingPath::unavailable,
+                                std::chrono::milliseconds stall_limit = std::chrono::seconds(30));
 
 // The USB line printers in `folder` (the host's is /dev/usb): the entries
 // named lp and a number, lowest number first. Other names, and numbers too

@@ -61,6 +61,10 @@ Key ScriptedPresentation::read_key() {
   return key;
 }
 
+bool ScriptedPresentation::break_pressed() {
+  return !keys_.empty() && keys_.front().code == KeyCode::ctrl_c;
+}
+
 void ScriptedPresentation::settle_and_discard_keys() {
   while (keys_.size() > 1) {
     keys_.pop_front();

@@ -45,6 +45,9 @@ class ScriptedPresentation final : public Presentation, private ScrollObserver {
 
   void present(const ScreenModel& model) override;
   Key read_key() override;
+  // Whether the script's next key is Ctrl+C (left for read_key, as a
+  // terminal leaves it): the keys typed while a printer waits.
+  bool break_pressed() override;
   void beep() override { ++beeps_; }
   // The script's last key stands for the one pressed after the report
   // appeared; every key before it counts as typed ahead and is thrown away.

@@ -659,6 +659,11 @@ void AnsiTerminal::feed_typed(unsigned char byte) {
   decoder_.feed(byte);
 }
 
+bool AnsiTerminal::break_pressed() {
+  take_waiting_input();
+  return decoder_.holds(KeyCode::ctrl_c);
+}
+
 void AnsiTerminal::beep() {
   write_all(fd_, "\a");
 }

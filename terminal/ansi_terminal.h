@@ -109,6 +109,9 @@ class AnsiTerminal final : public Presentation {
   // Throws DisplayClosed{129} when the terminal is gone (end of file or an
   // I/O error on it), as a hang-up would end the process.
   Key read_key() override;
+  // Reads what the terminal has sent without waiting; a Ctrl+C among it is
+  // the answer.
+  bool break_pressed() override;
   void beep() override;
   void settle_and_discard_keys() override;
   void restore() override;

@@ -213,6 +213,9 @@ struct WindowPresentation::State {
   BeepSound beep;
   bool sdl_loaded = false;
   bool restored = false;
+  // Closed while the run waited for its printer: the next present or key
+  // wait ends the run.
+  bool closed_while_busy = false;
 
   // The canvas as shown, and each colour in the buffer's pixel format.
   std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(canvas_pixel_count);
@@ -611,7 +614,7 @@ WindowPresentation::~WindowPresentation() = default;
 
 void WindowPresentation::present(const ScreenModel& model) {
   State& s = *state_;
-  if (s.restored) throw DisplayClosed{closed_status};
+  if (s.restored || s.closed_while_busy) throw DisplayClosed{closed_status};
   s.handle_pending();
   s.beep.pause_when_done();
 
@@ -663,7 +666,7 @@ void WindowPresentation::present(const ScreenModel& model) {
 
 Key WindowPresentation::read_key() {
   State& s = *state_;
-  if (s.restored) throw DisplayClosed{closed_status};
+  if (s.restored || s.closed_while_busy) throw DisplayClosed{closed_status};
   // The first screen is up and the program waits for the user: time enough
   // to look for the sound device.
   s.beep.open();
@@ -692,6 +695,22 @@ Key WindowPresentation::read_key() {
     }
     if (got) s.handle(event);
   }
+}
+
+bool WindowPresentation::break_pressed() {
+  State& s = *state_;
+  if (s.restored || s.closed_while_busy) return s.closed_while_busy;
+  // The events are taken meanwhile, so that the window is drawn again when
+  // it must be; closing it ends the wait as Ctrl+C does.
+  try {
+    s.handle_pending();
+  } catch (const DisplayClosed&) {
+    s.closed_while_busy = true;
+    return true;
+  }
+  if (s.needs_repaint) s.draw_frame();
+  return std::any_of(s.keys.begin(), s.keys.end(),
+                     [](const Key& key) { return key.code == KeyCode::ctrl_c; });
 }
 
 void WindowPresentation::beep() {

@@ -55,6 +55,9 @@ class WindowPresentation final : public Presentation {
   // Both throw DisplayClosed{0} once the window has been closed.
   void present(const ScreenModel& model) override;
   Key read_key() override;
+  // Takes the window's events without waiting: a Ctrl+C among the keys, or
+  // the window closed, is the answer.
+  bool break_pressed() override;
   void beep() override;
   void settle_and_discard_keys() override;
   // Waits for a key or the window's closing, the title ending in
