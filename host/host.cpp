@@ -22,7 +22,7 @@
 #include "host/scenario_files.h"
 #include "messages/messages.h"
 #include "plain/plain_presentation.h"
-#include "printing/line_printer.h"
+#include "printing/default_printer.h"
 #include "scenario/replay.h"
 #include "terminal/ansi_terminal.h"
 #if AGROMACH_WINDOW
@@ -215,7 +215,7 @@ int run_on_host(const std::function<void()>& program, const RunSettings& given,
                 PresentationChoice choice, [[maybe_unused]] const std::string& title,
                 Contrast contrast) {
   RunSettings settings = given;
-  if (!settings.printer_device) settings.printer_device = line_printer();
+  if (!settings.printer_device) settings.printer_device = default_printer();
   const char* const name = program_invocation_short_name;
   if (choice == PresentationChoice::plain) return run_plain(program, settings);
   if (choice != PresentationChoice::terminal) {

@@ -50,8 +50,9 @@ int start_program(int argc, char* argv[], const ProgramInfo& info,
                   const std::function<void()>& program);
 
 // Runs the program with `run` on the window, the terminal or the plain
-// presentation and returns the exit status; the printer is the host's first
-// line printer unless the settings name another device. With neither a
+// presentation and returns the exit status; the printer is the default one
+// (printing/default_printer.h: the host's first line printer, else the CUPS
+// default destination) unless the settings name another device. With neither a
 // window nor a controlling terminal that can show a screen (TERM=dumb
 // cannot) it says so in one line on standard error and runs in plain mode
 // (plain/plain_presentation.h) on standard input and output; `choice`

@@ -9,21 +9,33 @@
 
 namespace term::cups {
 
-// The libcups functions the CUPS printer calls, by their names without the
-// cups prefix.
+// The libcups functions the CUPS printer calls.
 #define AGROMACH_CUPS_FUNCTIONS(X) \
-  X(CancelJob2)                    \
-  X(CreateJob)                     \
-  X(FinishDocument)                \
-  X(FreeDests)                     \
-  X(GetNamedDest)                  \
-  X(LastError)                     \
-  X(StartDocument)                 \
-  X(WriteRequestData)
+  X(cupsDoRequest)                 \
+  X(cupsEncryption)                \
+  X(cupsGetDefault2)               \
+  X(cupsGetResponse)               \
+  X(cupsLastError)                 \
+  X(cupsSendRequest)               \
+  X(cupsServer)                    \
+  X(cupsSetPasswordCB2)            \
+  X(cupsUser)                      \
+  X(cupsWriteRequestData)          \
+  X(httpAssembleURI)               \
+  X(httpClose)                     \
+  X(httpConnect2)                  \
+  X(httpError)                     \
+  X(httpReconnect2)                \
+  X(httpSetTimeout)                \
+  X(ippAddString)                  \
+  X(ippDelete)                     \
+  X(ippLength)                     \
+  X(ippNewRequest)                 \
+  X(ippPort)
 
 struct Library {
 // NOLINTNEXTLINE(bugprone-macro-parentheses): the argument names a member.
-#define AGROMACH_CUPS_POINTER(name) decltype(&::cups##name) name = nullptr;
+#define AGROMACH_CUPS_POINTER(name) decltype(&::name) name = nullptr;
   AGROMACH_CUPS_FUNCTIONS(AGROMACH_CUPS_POINTER)
 #undef AGROMACH_CUPS_POINTER
 };

@@ -62,7 +62,9 @@ Key ScriptedPresentation::read_key() {
 }
 
 bool ScriptedPresentation::break_pressed() {
-  return !keys_.empty() && keys_.front().code == KeyCode::ctrl_c;
+  if (keys_.empty() || keys_.front().code != KeyCode::ctrl_c) return false;
+  keys_.pop_front();
+  return true;
 }
 
 void ScriptedPresentation::settle_and_discard_keys() {

@@ -45,8 +45,10 @@ class ScriptedPresentation final : public Presentation, private ScrollObserver {
 
   void present(const ScreenModel& model) override;
   Key read_key() override;
-  // Whether the script's next key is Ctrl+C (left for read_key, as a
-  // terminal leaves it): the keys typed while a printer waits.
+  // Whether the script's next key is Ctrl+C, which it then takes: the keys
+  // typed while a printer waits. The report that follows waits for a key of
+  // its own, as a terminal's throws away the Ctrl+C among the keys typed
+  // ahead.
   bool break_pressed() override;
   void beep() override { ++beeps_; }
   // The script's last key stands for the one pressed after the report

@@ -1,18 +1,24 @@
 // SPDX-License-Identifier: MIT
 // Where --printer DEST sends the bytes: files appended to or made with mode
 // 0644, devices under /dev never made, CUPS queues named or not, and the
-// destinations that are none.
+// destinations that are none; the printer of a run without --printer.
 #include "printing/printer_destination.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <variant>
 
+#include "printing/default_printer.h"
+#include "printing/line_printer.h"
 #include "support/device_file.h"
 #include "support/test_names.h"
 
@@ -99,6 +105,71 @@ INSTANTIATE_TEST_SUITE_P(
                     WrongCase{"QueueWithoutAName", "lp:", "--printer lp: names no queue"}),
     test_names::by_name);
 
+// A device that is there or not, and keeps what it is sent.
+class CandidateDevice final : public PrinterDevice {
+ public:
+  CandidateDevice(DeviceStatus at_open, std::string& sent) : at_open_(at_open), sent_(sent) {}
+  DeviceStatus open() override { return at_open_; }
+  DeviceStatus write(unsigned char byte) override {
+    sent_ += static_cast<char>(byte);
+    return DeviceStatus::ok;
+  }
+
+ private:
+  DeviceStatus at_open_;
+  std::string& sent_;
+};
+
+struct DefaultCase {
+  const char* name;
+  DeviceStatus line_printer;  // at the open of the first candidate
+  DeviceStatus cups;          // at the open of the second
+  const char* fault;
+  const char* line_printer_got;
+  const char* cups_got;
+};
+
+class DefaultPrinter : public testing::TestWithParam<DefaultCase> {};
+
+// The first candidate that is there takes the printout; one that is there
+// but does not answer is not passed over.
+TEST_P(DefaultPrinter, IsTheFirstThatIsThere) {
+  const DefaultCase& c = GetParam();
+  std::string line_printer_got;
+  std::string cups_got;
+  const PrinterDeviceMaker chosen = first_available(
+      {[&] { return std::make_unique<CandidateDevice>(c.line_printer, line_printer_got); },
+       [&] { return std::make_unique<CandidateDevice>(c.cups, cups_got); }});
+  EXPECT_EQ(print_through(chosen, "x"), c.fault);
+  EXPECT_EQ(line_printer_got, c.line_printer_got);
+  EXPECT_EQ(cups_got, c.cups_got);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DefaultPrinter,
+    testing::Values(DefaultCase{"ALinePrinterIsThere", DeviceStatus::ok, DeviceStatus::ok, "",
+                                "x\r\n", ""},
+                    DefaultCase{"NoLinePrinterACupsDefault", DeviceStatus::unavailable,
+                                DeviceStatus::ok, "", "", "x\r\n"},
+                    DefaultCase{"Neither", DeviceStatus::unavailable, DeviceStatus::unavailable,
+                                "Device unavailable", "", ""},
+                    DefaultCase{"NoLinePrinterAServerThatDoesNotAnswer", DeviceStatus::unavailable,
+                                DeviceStatus::timeout, "Device timeout", "", ""}),
+    test_names::by_name);
+
+// The host's default: a line printer that is there is the printer.
+TEST(DefaultPrinter, TakesTheHostsLinePrinterFirst) {
+  test_device::DeviceFile device;
+  std::string cups_got;
+  const PrinterDeviceMaker chosen =
+      first_available({line_printer(device.path()), [&] {
+                         return std::make_unique<CandidateDevice>(DeviceStatus::ok, cups_got);
+                       }});
+  EXPECT_EQ(print_through(chosen, "x"), "");
+  EXPECT_EQ(device.bytes(), "x\r\n");
+  EXPECT_EQ(cups_got, "");
+}
+
 #if AGROMACH_CUPS
 // Without a CUPS server the queue is unavailable at the first byte, named or
 // the default; a real server's jobs are the end-to-end test's.
@@ -112,6 +183,37 @@ TEST_P(CupsWithoutServer, IsUnavailable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CupsWithoutServer, testing::Values("lp", "lp:TESTQUEUE"),
+                         [](const auto& param_info) {
+                           return test_names::name_of(param_info.param);
+                         });
+
+// A server that takes the connection and never answers (a socket that
+// listens, and nobody accepts) is a timeout once the stall limit is
+// reached, not a wait without end.
+class CupsServerThatNeverAnswers : public testing::TestWithParam<const char*> {};
+
+TEST_P(CupsServerThatNeverAnswers, TimesOut) {
+  const std::string socket_path = testing::TempDir() + "hung_cups.sock";
+  unlink(socket_path.c_str());
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, socket_path.c_str());
+  ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 8), 0);
+  setenv("CUPS_SERVER", socket_path.c_str(), 1);
+  auto destination = printer_destination(GetParam(), std::chrono::milliseconds(300));
+  const auto* maker = std::get_if<PrinterDeviceMaker>(&destination);
+  ASSERT_NE(maker, nullptr);
+  EXPECT_EQ(print_through(*maker, "x"), "Device timeout");
+  unsetenv("CUPS_SERVER");
+  close(listener);
+  unlink(socket_path.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CupsServerThatNeverAnswers, testing::Values("lp", "lp:TESTQUEUE"),
                          [](const auto& param_info) {
                            return test_names::name_of(param_info.param);
                          });

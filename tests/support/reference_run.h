@@ -23,25 +23,44 @@ namespace reference_run {
 
 // A printer that takes `accepted` bytes (all of them when negative), then
 // answers `fault` for every byte; `at_open` and `at_close` are what opening
-// and closing it answer.
+// and closing it answer, and `at_printout` what the end of the printout
+// numbered `printout` (from 1; none when 0) answers. A `stalled` one never
+// opens: its wait ends with Ctrl+C where that is the next key, else with a
+// timeout.
 class FaultyPrinter final : public term::PrinterDevice {
  public:
   FaultyPrinter(term::DeviceStatus at_open, long accepted, term::DeviceStatus fault,
-                term::DeviceStatus at_close)
-      : at_open_(at_open), left_(accepted), fault_(fault), at_close_(at_close) {}
-  term::DeviceStatus open() override { return at_open_; }
+                term::DeviceStatus at_close, long printout, term::DeviceStatus at_printout,
+                bool stalled)
+      : stalled_(stalled),
+        at_open_(at_open),
+        left_(accepted),
+        fault_(fault),
+        at_close_(at_close),
+        printouts_left_(printout),
+        at_printout_(at_printout) {}
+  term::DeviceStatus open() override {
+    if (!stalled_) return at_open_;
+    return term::break_pressed() ? term::DeviceStatus::interrupted : term::DeviceStatus::timeout;
+  }
   term::DeviceStatus write(unsigned char) override {
     if (left_ == 0) return fault_;
     if (left_ > 0) --left_;
     return term::DeviceStatus::ok;
   }
+  term::DeviceStatus end_printout() override {
+    return --printouts_left_ == 0 ? at_printout_ : term::DeviceStatus::ok;
+  }
   term::DeviceStatus close() override { return at_close_; }
 
  private:
+  bool stalled_;
   term::DeviceStatus at_open_;
   long left_;
   term::DeviceStatus fault_;
   term::DeviceStatus at_close_;
+  long printouts_left_;
+  term::DeviceStatus at_printout_;
 };
 
 inline term::DeviceStatus status_named(std::string_view name) {
@@ -60,31 +79,54 @@ inline term::DeviceStatus status_named(std::string_view name) {
   throw std::runtime_error("no printer status is named \"" + std::string(name) + "\"");
 }
 
+// The whole number `text` is, or -1.
+inline long count_in(std::string_view text) {
+  long value = -1;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc{} && end == text.data() + text.size() ? value : -1;
+}
+
 // The printer `what` describes: "ok" takes every byte; a status
 // (unavailable, out_of_paper, timeout, device_fault, io_error) is what
-// opening it answers; "STATUS@N" takes N bytes and answers STATUS for the
-// next; "STATUS@close" takes every byte and answers STATUS when the run's
-// end closes it.
+// opening it answers; "stalled" never opens (FaultyPrinter); "STATUS@N" takes N bytes and answers
+// STATUS for the next; "STATUS@close" takes every byte and answers STATUS when the run's end closes
+// it; "STATUS@printoutN" answers STATUS at the end of the Nth printout (the program back at the
+// screen), "STATUS@printout" at the first's.
 inline term::PrinterDeviceMaker printer(std::string_view what) {
   using term::DeviceStatus;
   DeviceStatus at_open = DeviceStatus::ok;
   DeviceStatus fault = DeviceStatus::ok;
   DeviceStatus at_close = DeviceStatus::ok;
+  DeviceStatus at_printout = DeviceStatus::ok;
   long accepted = -1;
+  long printout = 0;
   const std::size_t at = what.find('@');
-  if (at == std::string_view::npos) {
+  constexpr std::string_view printout_word = "printout";
+  const bool stalled = what == "stalled";
+  if (stalled) {
+    // Opened, it waits.
+  } else if (at == std::string_view::npos) {
     at_open = status_named(what);
-  } else if (what.substr(at + 1) == "close") {
+  } else if (const std::string_view when = what.substr(at + 1); when == "close") {
     at_close = status_named(what.substr(0, at));
+  } else if (when.starts_with(printout_word)) {
+    at_printout = status_named(what.substr(0, at));
+    const std::string_view number = when.substr(printout_word.size());
+    printout = number.empty() ? 1 : count_in(number);
+    if (printout < 1) {
+      throw std::runtime_error("no printout number in the printer \"" + std::string(what) + "\"");
+    }
   } else {
     fault = status_named(what.substr(0, at));
-    const std::string_view count = what.substr(at + 1);
-    const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), accepted);
-    if (error != std::errc{} || end != count.data() + count.size() || accepted < 0) {
+    accepted = count_in(when);
+    if (accepted < 0) {
       throw std::runtime_error("no byte count in the printer \"" + std::string(what) + "\"");
     }
   }
-  return [=] { return std::make_unique<FaultyPrinter>(at_open, accepted, fault, at_close); };
+  return [=] {
+    return std::make_unique<FaultyPrinter>(at_open, accepted, fault, at_close, printout,
+                                           at_printout, stalled);
+  };
 }
 
 struct Run {
