@@ -8,7 +8,10 @@
 //
 // A path that is not there is made as a file, mode 0644, except under
 // /dev, where a missing device is "Device unavailable" as without the
-// option. A file named "lp" is ./lp.
+// option. A file named "lp" is ./lp. A path that names the terminal the
+// program runs in (/dev/tty, its /dev/pts/N, /dev/stdout where that is the
+// terminal) is no destination: the printout would be written over the
+// program's own screen.
 #pragma once
 
 #include <chrono>

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Where --printer DEST sends the bytes: files appended to or made with mode
 // 0644, devices under /dev never made, CUPS queues named or not, and the
-// destinations that are none; the printer of a run without --printer.
+// destinations that are none (the terminal the program runs in among them);
+// the printer of a run without --printer.
 #include "printing/printer_destination.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -12,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -102,8 +106,59 @@ TEST_P(WrongDestination, IsAUsageError) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, WrongDestination,
     testing::Values(WrongCase{"Empty", "", "--printer needs a device, a file, lp or lp:QUEUE"},
-                    WrongCase{"QueueWithoutAName", "lp:", "--printer lp: names no queue"}),
+                    WrongCase{"QueueWithoutAName", "lp:", "--printer lp: names no queue"},
+                    WrongCase{"TheControllingTerminal", "/dev/tty",
+                              "--printer /dev/tty: that is the terminal this program runs in; "
+                              "the printout would be written over its screen"}),
     test_names::by_name);
+
+// The terminal of a standard stream by its own name is the program's
+// terminal; another terminal (a serial printer is one too) is a device.
+TEST(PrinterDestination, OwnTerminalByItsNameIsNoneAnotherIsADevice) {
+  int own_master = -1;
+  int own = -1;
+  int other_master = -1;
+  int other = -1;
+  ASSERT_EQ(openpty(&own_master, &own, nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(openpty(&other_master, &other, nullptr, nullptr, nullptr), 0);
+  const std::string own_name = ttyname(own);
+  const std::string other_name = ttyname(other);
+  const int saved_stderr = dup(STDERR_FILENO);
+  dup2(own, STDERR_FILENO);
+  const auto own_destination = printer_destination(own_name);
+  const auto other_destination = printer_destination(other_name);
+  dup2(saved_stderr, STDERR_FILENO);
+  for (const int fd : {saved_stderr, own, own_master, other, other_master}) close(fd);
+  ASSERT_TRUE(std::holds_alternative<std::string>(own_destination));
+  EXPECT_EQ(std::get<std::string>(own_destination),
+            "--printer " + own_name +
+                ": that is the terminal this program runs in; the printout would be written "
+                "over its screen");
+  EXPECT_TRUE(std::holds_alternative<PrinterDeviceMaker>(other_destination));
+}
+
+// The controlling terminal by its own name, with no standard stream on it:
+// the process's own record says which terminal that is.
+[[noreturn]] void name_controlling_terminal() {
+  int master = -1;
+  int terminal = -1;
+  if (openpty(&master, &terminal, nullptr, nullptr, nullptr) != 0) std::_Exit(3);
+  const std::string name = ttyname(terminal);
+  // A new session takes the first terminal it opens as its own.
+  if (setsid() < 0) std::_Exit(4);
+  const int controlling = open(name.c_str(), O_RDWR);
+  if (controlling < 0) std::_Exit(5);
+  const int nothing = open("/dev/null", O_RDWR);
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) dup2(nothing, fd);
+  std::_Exit(std::holds_alternative<std::string>(printer_destination(name)) ? 0 : 1);
+}
+
+TEST(PrinterDestination, ControllingTerminalByItsNameIsNone) {
+  if (std::getenv("AGROMACH_EMULATED_RUN") != nullptr) {
+    GTEST_SKIP() << "under qemu-user a forked child may hang";
+  }
+  EXPECT_EXIT(name_controlling_terminal(), testing::ExitedWithCode(0), "");
+}
 
 // A device that is there or not, and keeps what it is sent.
 class CandidateDevice final : public PrinterDevice {

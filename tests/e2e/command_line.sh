@@ -52,6 +52,9 @@ check "--printer of obilniny" 2 "" \
   "$(hint "obilniny: unrecognized option '--printer'" obilniny)" "$obilniny" --printer lp
 check "--printer lp:" 2 "" "$(hint "plowcost: --printer lp: names no queue" plowcost)" \
   "$plowcost" --printer lp:
+check "--printer /dev/tty" 2 "" \
+  "$(hint "plowcost: --printer /dev/tty: that is the terminal this program runs in; the printout would be written over its screen" plowcost)" \
+  "$plowcost" --printer /dev/tty
 if [ "$window" = ON ]; then
   no_window="no window could be opened: DISPLAY and WAYLAND_DISPLAY name no desktop that takes one"
 else
