@@ -15,10 +15,11 @@ and as a graph, with the output and cost at which both cost the same. Its
 screens are in Slovak.
 
 Options:
-      --printer DEST  where the printed table goes: a device or a file (the
-                      bytes are appended), lp for the default CUPS queue or
-                      lp:QUEUE for another; without it, the first line
-                      printer (/dev/lp0, /dev/usb/lp0, ...)
+      --printer DEST  where the printed table and the value listing go: a
+                      device or a file (the bytes are appended), lp for the
+                      CUPS default destination or lp:QUEUE for another
+                      queue; without it, the first line printer (/dev/lp0,
+                      /dev/usb/lp0, ...), else the CUPS default destination
       --terminal      run full-screen in this terminal (at least 80 x 24)
       --window        run in a window on the desktop
       --contrast WHICH  high: the screen in a high-contrast palette (every
@@ -33,8 +34,8 @@ Options:
       --version       show the version and exit
 Without --terminal, --window or --plain a window opens where a desktop is at
 hand, the program runs in the terminal otherwise, and in plain mode where
-neither can show the screen (TERM=dumb, no terminal). A CUPS queue gets the
-whole printout as one job when the run ends.
+neither can show the screen (TERM=dumb, no terminal). A CUPS queue gets each
+printout (the table, the listing) as one job as soon as it is printed.
 
 Keys: every answer is one line ended with Enter; Ctrl+T shows or hides a key
 guide on the bottom row; Ctrl+C ends the run (in the terminal, the text of the
