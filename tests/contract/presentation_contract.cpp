@@ -262,6 +262,21 @@ TEST_P(PresentationContract, SettleThrowsAwayTheKeysTypedSoFar) {
   EXPECT_EQ(read_key(), Key::character('9')) << "a key typed before was kept";
 }
 
+// While the run waits for a printer: Ctrl+C typed is seen without a key
+// wait, and keys typed without it are neither taken nor lost.
+TEST_P(PresentationContract, BreakIsSeenWhileThePrinterWaits) {
+  if (!fixture().sees_break_while_busy()) GTEST_SKIP() << "no printer of its keeps the run waiting";
+  ScreenModel model = question();
+  presentation().present(model);
+  model.forget_changes();
+  fixture().type(term::keys_for("12"));
+  EXPECT_FALSE(presentation().break_pressed());
+  EXPECT_EQ(read_key(), Key::character('1'));
+  EXPECT_EQ(read_key(), Key::character('2'));
+  fixture().type({Key::of(KeyCode::ctrl_c)});
+  EXPECT_TRUE(presentation().break_pressed());
+}
+
 TEST_P(PresentationContract, RestorePutsTheDisplayBackAndASecondChangesNothing) {
   ScreenModel model = question();
   model.cursor_mark().insert = true;

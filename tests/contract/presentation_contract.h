@@ -64,6 +64,9 @@ class Fixture {
   // away; a script, which has no time, keeps its last key instead as the
   // one pressed once the report is up.
   virtual bool settle_discards_every_key() const { return true; }
+  // Whether break_pressed() looks at the keys typed: the page's, whose
+  // printer panel never keeps the run waiting, does not.
+  virtual bool sees_break_while_busy() const { return true; }
 
   // Where the display does not show `model` exactly, in words; empty where
   // it does. Exactly is as much as the display can show: a terminal shows

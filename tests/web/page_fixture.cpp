@@ -147,6 +147,7 @@ class PageFixture final : public Fixture {
  public:
   term::Presentation& presentation() override { return page_; }
   LastScreen last_screen() const override { return LastScreen::stays; }
+  bool sees_break_while_busy() const override { return false; }
 
   void type(const std::vector<term::Key>& keys) override {
     std::string names;
