@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "messages/messages.h"
 #include "printing/line_printer.h"
 #if AGROMACH_CUPS
 #include "printing/cups_printer.h"
@@ -68,20 +69,23 @@ std::variant<PrinterDeviceMaker, std::string> printer_destination(const std::str
 std::variant<PrinterDeviceMaker, std::string> printer_destination(
     const std::string& dest, std::chrono::milliseconds stall_limit) {
   const std::string_view name(dest);
-  if (name.empty()) return std::string("--printer needs a device, a file, lp or lp:QUEUE");
+  if (name.empty())
+    return std::string(translated("--printer needs a device, a file, lp or lp:QUEUE"));
   if (name == "lp" || name.starts_with("lp:")) {
     const std::string queue(name.substr(name.size() > 2 ? 3 : 2));
-    if (name.size() > 2 && queue.empty()) return std::string("--printer lp: names no queue");
+    if (name.size() > 2 && queue.empty())
+      return std::string(translated("--printer lp: names no queue"));
 #if AGROMACH_CUPS
     return cups_printer(queue, stall_limit);
 #else
-    return std::string("this build prints through no CUPS queue (built without libcups)");
+    return std::string(
+        translated("this build prints through no CUPS queue (built without libcups)"));
 #endif
   }
   if (names_own_terminal(dest)) {
-    return "--printer " + dest +
-           ": that is the terminal this program runs in; the printout would be written over "
-           "its screen";
+    return filled(translated("--printer %s: that is the terminal this program runs in; the "
+                             "printout would be written over its screen"),
+                  {dest});
   }
   const MissingPath missing =
       name.starts_with("/dev/") ? MissingPath::unavailable : MissingPath::new_file;

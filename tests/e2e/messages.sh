@@ -53,6 +53,8 @@ cases=(
   "--contrast twice|plowcost|--contrast high --contrast high|2|plowcost: --contrast is given twice|plowcost: --contrast je zadana dvakrat"
   "--terminal and --window|obilniny|--terminal --window|2|obilniny: --terminal and --window exclude each other|obilniny: --terminal a --window sa navzajom vylucuju"
   "--printer of obilniny|obilniny|--printer lp|2|obilniny: unrecognized option '--printer'|obilniny: neznama volba '--printer'"
+  "--printer lp: without a queue|plowcost|--printer lp:|2|plowcost: --printer lp: names no queue|plowcost: --printer lp: neurcuje ziadny rad"
+  "--printer naming the terminal|plowcost|--printer /dev/tty|2|plowcost: --printer /dev/tty: that is the terminal this program runs in; the printout would be written over its screen|plowcost: --printer /dev/tty: to je terminal, v ktorom tento program bezi; tlac by sa zapisala cez jeho obrazovku"
   "--window without a desktop|plowcost|--window|2|plowcost: --window: $no_window|plowcost: --window: $bez_okna"
 )
 for row in "${cases[@]}"; do
