@@ -5,6 +5,8 @@
 // title to the value listing and the end of the run.
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string_view>
 
 #include "cost_model.h"
@@ -64,6 +66,14 @@ Screen change_after_printer_table(Comparison& c);
 Screen change_after_graph(Comparison& c);
 
 // The input data (built-in sets, the 28 typed values, the price C1).
+struct InputValue {
+  std::string_view name;  // as the listing names it: "A1", "W2"
+  std::string_view prompt;
+  Single CostModel::*value;
+  std::optional<Single> built_in;  // C1 has none: it is always asked for
+};
+// The 28 values in the order ask_typed_data asks for them.
+std::span<const InputValue> input_values_in_order();
 void load_built_in_sets(CostModel& m);
 void ask_typed_data(CostModel& m);
 void ask_c1_price(CostModel& m);
