@@ -6,6 +6,7 @@
 // report.
 #include "core/terminal.h"
 #include "planner.h"
+#include "results/results.h"
 
 namespace obilniny {
 
@@ -37,10 +38,10 @@ void combine_need_row(Planner& p, const KeyLinkCombine& row) {
     p.combine_need[k] = store(divide(p.level_output[k], Extended{p.K07} * p.T07 * p.W1));
     p.combine_count[k] = store(floor_of(Extended{p.combine_need[k]} + 1.0f));
   }
-  print_text(row.label);
+  results::print_text(row.label);
   for (std::size_t k = 1; k <= 9; ++k) {
     tab_to(level_columns[k]);
-    print_number(p.combine_count[k], k == 9 ? line_end : no_line_end);
+    results::print_number(p.combine_count[k], k == 9 ? line_end : no_line_end);
   }
 }
 
@@ -80,15 +81,27 @@ void combine_need_step(Planner& p) {
   heading_rule(26);
   blank_run(1);
   table_rule();
-  print_text("TYP OK");
+  results::begin_table("Potreba kombajnov", {{"TYP OK", ""},
+                                             {"-20%", "ks"},
+                                             {"-15%", "ks"},
+                                             {"-10%", "ks"},
+                                             {"-5%", "ks"},
+                                             {"0", "ks"},
+                                             {"+5%", "ks"},
+                                             {"+10%", "ks"},
+                                             {"+15%", "ks"},
+                                             {"+20%", "ks"}});
+  results::print_text("TYP OK");
   tab_to(14);
-  print_text("NUTNA DENNA VYKONNOST ");
-  print_number(p.Wd);
-  print_text("[ha]", line_end);
+  results::print_text("NUTNA DENNA VYKONNOST ");
+  results::print_number(p.Wd);
+  results::print_text("[ha]", line_end);
   tab_to(6);
   print_text("-20% -15% -10%  -5%  0  +5% +10% +15% +20%", line_end);
   table_rule();
+  results::begin_rows();
   for (const auto& row : key_link_combines) combine_need_row(p, row);
+  results::end_table();
   table_rule();
 
   set_color(11);

@@ -5,6 +5,7 @@
 // report.
 #include "core/terminal.h"
 #include "planner.h"
+#include "results/results.h"
 
 namespace obilniny {
 
@@ -42,9 +43,12 @@ void daily_output_step(Planner& p) {
   p.Wd = store(divide(p.S, Extended{p.Km} * p.D));
   blank_run(2);
   set_color(5);
-  print_text("NUTNA DENNA VYKONNOST Wd=");
-  print_number(p.Wd);
-  print_text("[ha/den]", line_end);
+  results::begin_table("Denna vykonnost", {});
+  results::begin_rows();
+  results::print_text("NUTNA DENNA VYKONNOST Wd=");
+  results::print_number(p.Wd);
+  results::print_text("[ha/den]", line_end);
+  results::end_table();
   set_color(11);
   blank_run(1);
   enter_pause(p);

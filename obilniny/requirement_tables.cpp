@@ -8,6 +8,7 @@
 
 #include "core/terminal.h"
 #include "planner.h"
+#include "results/results.h"
 
 namespace obilniny {
 
@@ -67,20 +68,34 @@ void pick_step4_vehicle(Planner& p) {
   }
 }
 
-// The lines above both tables, down to "TYP OBILNEHO KOMBAJNU:".
-void table_top(const Planner& p) {
+// The lines above both tables, down to "TYP OBILNEHO KOMBAJNU:", the
+// table begun in the results with the columns of its rows.
+void table_top(const Planner& p, std::string_view name,
+               std::initializer_list<results::Column> columns) {
   blank_run(15);
   credit_block();
   set_color(5);
   blank_run(1);
-  print_text("TYP OBILNEHO KOMBAJNU:");
-  print_text(p.step4_combine.label, line_end);
+  results::begin_table(std::string(name) + " " + std::string(p.step4_combine.label), columns);
+  results::print_text("TYP OBILNEHO KOMBAJNU:");
+  results::print_text(p.step4_combine.label, line_end);
 }
 
 void transport_table(Planner& p) {
-  table_top(p);
-  print_text("TYP DOPRAVNEHO PROSTRIEDKU:");
-  print_text(p.step4_vehicle.label, line_end);
+  table_top(p, "Doprava",
+            {{"POCET OK", "ks"},
+             {"J=1", "ks"},
+             {"J=2", "ks"},
+             {"J=3", "ks"},
+             {"J=4", "ks"},
+             {"J=5", "ks"},
+             {"J=6", "ks"},
+             {"J=7", "ks"},
+             {"J=8", "ks"},
+             {"J=9", "ks"},
+             {"J=10", "ks"}});
+  results::print_text("TYP DOPRAVNEHO PROSTRIEDKU:");
+  results::print_text(p.step4_vehicle.label, line_end);
   table_rule();
   print_text("POCET");
   tab_to(14);
@@ -95,22 +110,30 @@ void transport_table(Planner& p) {
   enter_pause(p);
 
   set_color(5);
+  results::begin_rows();
   for (int row = 1; row <= max_combines; ++row) {
     p.n = static_cast<Single>(row);
-    print_number(p.n);
+    results::print_number(p.n);
     for (std::size_t j = 1; j <= distances; ++j) {
       const auto distance = static_cast<Single>(j);  // km
       const GrainVehicles cell =
           grain_vehicle_count(p.step4_combine, p.step4_vehicle, p.n, distance);
       tab_to(distance_row_columns[j]);
-      print_number(cell.vehicles, j == distances ? line_end : no_line_end);
+      results::print_number(cell.vehicles, j == distances ? line_end : no_line_end);
     }
   }
+  results::end_table();
   table_rule();
 }
 
 void straw_table(Planner& p) {
-  table_top(p);
+  table_top(p, "Slama",
+            {{"POCET OK", "ks"},
+             {std::string(straw_sets[0].label), "ks"},
+             {std::string(straw_sets[1].label), "ks"},
+             {std::string(straw_sets[2].label), "ks"},
+             {std::string(straw_sets[3].label), "ks"},
+             {std::string(straw_sets[4].label), "ks"}});
   blank_run(1);
   table_rule();
   print_text("POCET");
@@ -126,15 +149,17 @@ void straw_table(Planner& p) {
   enter_pause(p);
 
   set_color(5);
+  results::begin_rows();
   for (int row = 1; row <= max_combines; ++row) {
     p.n = static_cast<Single>(row);
-    print_number(p.n);
+    results::print_number(p.n);
     for (std::size_t k = 1; k <= straw_sets.size(); ++k) {
       const StrawSets cell = straw_set_count(p.step4_combine, straw_sets[k - 1], p.n);
       tab_to(straw_row_columns[k]);
-      print_number(cell.straw_sets, k == straw_sets.size() ? line_end : no_line_end);
+      results::print_number(cell.straw_sets, k == straw_sets.size() ? line_end : no_line_end);
     }
   }
+  results::end_table();
   table_rule();
 }
 

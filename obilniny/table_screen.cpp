@@ -3,8 +3,11 @@
 // pause, then one row per number of combines, each computed right before it
 // is printed (a fault in a row ends the run below the rows before it). The
 // unit costs stay for the graph.
+#include <string>
+
 #include "core/terminal.h"
 #include "planner.h"
+#include "results/results.h"
 
 namespace obilniny {
 
@@ -20,15 +23,22 @@ Screen complex_table(Planner& p) {
   credit_block();
   set_color(5);
   print_text("", line_end);
-  print_text("TYP OBILNEHO KOMBAJNU:");
-  print_text(c.combine.label, line_end);
-  print_text("TYP DOPRAVNEHO PROSTRIEDKU:");
-  print_text(c.vehicle.label, line_end);
-  print_text("TYP ZBEROVEJ SUPRAVY SLAMY:");
-  print_text(c.straw_set.label, line_end);
-  print_text("PRE VZDIALENOST   J=");
-  print_number(c.J);
-  print_text("[km]", line_end);
+  results::begin_table("Komplex " + std::string(c.combine.label) +
+                           " J=" + std::string(results::number_cell(c.J).trimmed()),
+                       {{"POCET O.K.", "ks"},
+                        {"POCET D.P. NA ODVOZ ZRNA", "ks"},
+                        {"POCET SUPRAV NA ZBER SLAMY", "ks"},
+                        {"NAKLADY NA ZBER A ODVOZ ZRNA", "Sk/ha"},
+                        {"JEDNOTKOVE NAKLADY NA KOMPL. STROJOV", "Sk/ha"}});
+  results::print_text("TYP OBILNEHO KOMBAJNU:");
+  results::print_text(c.combine.label, line_end);
+  results::print_text("TYP DOPRAVNEHO PROSTRIEDKU:");
+  results::print_text(c.vehicle.label, line_end);
+  results::print_text("TYP ZBEROVEJ SUPRAVY SLAMY:");
+  results::print_text(c.straw_set.label, line_end);
+  results::print_text("PRE VZDIALENOST   J=");
+  results::print_number(c.J);
+  results::print_text("[km]", line_end);
   table_rule();
 
   print_text("POCET");
@@ -81,20 +91,22 @@ Screen complex_table(Planner& p) {
   set_color(11);
   enter_pause(p);
   set_color(5);
+  results::begin_rows();
   for (int count = 1; count <= max_combines; ++count) {
     const auto n = static_cast<Single>(count);
     const ComplexRow row = compute_complex_row(c, n);
     p.unit_costs[static_cast<std::size_t>(count)] = row.unit_cost;
-    print_number(n);
+    results::print_number(n);
     tab_to(10);
-    print_number(row.vehicles);
+    results::print_number(row.vehicles);
     tab_to(19);
-    print_number(row.straw_sets);
+    results::print_number(row.straw_sets);
     tab_to(27);
-    print_number(row.grain_cost);
+    results::print_number(row.grain_cost);
     tab_to(38);
-    print_number(row.unit_cost, line_end);
+    results::print_number(row.unit_cost, line_end);
   }
+  results::end_table();
   table_rule();
   return Screen::graph_question;
 }

@@ -5,9 +5,12 @@
 // where the curves cross marked by two red lines and its coordinates.
 // Nothing is rescaled: a cost above 3000 Sk/ha is left out, and intersection
 // lines beyond the canvas are clipped where the canvas ends.
+#include <string>
+
 #include "comparison.h"
 #include "core/terminal.h"
 #include "cost_model.h"
+#include "results/results.h"
 
 namespace plowcost {
 
@@ -43,28 +46,36 @@ void mark_break_even(const CostModel& m) {
   set_color(4);
   draw_line(100, yb, xb, yb);
   draw_line(xb, yb, xb, 286);
+  results::crossing(m.X, m.Y1, {xb, yb}, {{{100, yb}, {xb, yb}}, {{xb, yb}, {xb, 286}}});
   locate(9, 40);
-  print_text("SURADNICE PRIESECNIKA:", line_end);
+  results::print_text("SURADNICE PRIESECNIKA:", line_end);
   locate(10, 40);
-  print_text("naklady Nm=", no_line_end);
-  print_number(m.Y1, no_line_end);
-  print_text("[Sk/ha]", line_end);
+  results::print_text("naklady Nm=", no_line_end);
+  results::print_number(m.Y1, no_line_end);
+  results::print_text("[Sk/ha]", line_end);
   locate(11, 40);
-  print_text("vykonnost Wr=", no_line_end);
-  print_number(m.X, no_line_end);
-  print_text("[ha/rok]", line_end);
+  results::print_text("vykonnost Wr=", no_line_end);
+  results::print_number(m.X, no_line_end);
+  results::print_text("[ha/rok]", line_end);
 }
 
+// The curves' numbers in the results.
+struct Curves {
+  int set_1, set_2;
+};
+
 // The two points of one annual output.
-void plot_cost_points(const UnitCosts& u) {
+void plot_cost_points(const UnitCosts& u, Curves curves) {
   const Single x = x_of(u.Wr);
   if (u.Nm1 <= 3000.0f) {
     const Single y = y_of(u.Nm1);
     plot_point(x, y, 2);
+    results::point(curves.set_1, u.Wr, u.Nm1, {x, y});
   }
   if (u.Nm2 <= 3000.0f) {
     const Single y = y_of(u.Nm2);
     plot_point(x, y, 14);
+    results::point(curves.set_2, u.Wr, u.Nm2, {x, y});
   }
 }
 
@@ -72,6 +83,21 @@ void plot_cost_points(const UnitCosts& u) {
 
 void draw_cost_graph(CostModel& m) {
   term::clear_screen();
+  results::begin_graph("Graf C1=" + std::string(results::number_cell(m.C1).trimmed()),
+                       {.title = "rocna vykonnost Wr",
+                        .unit = "ha/rok",
+                        .canvas_from = 100,
+                        .canvas_to = 600,
+                        .value_from = 0,
+                        .value_to = 360,
+                        .ticks = {}},
+                       {.title = "naklady Nm",
+                        .unit = "Sk/ha",
+                        .canvas_from = 286,
+                        .canvas_to = 10,
+                        .value_from = 0,
+                        .value_to = 3000,
+                        .ticks = {}});
   set_color(11);
   draw_line(100, 10, 600, 10);
   draw_line(600, 10, 600, 286);
@@ -83,6 +109,7 @@ void draw_cost_graph(CostModel& m) {
   for (Single Wr = 10.0f; Wr <= 360.0f; Wr = store(Extended{Wr} + 50.0f)) {
     const Single x = x_of(Wr);
     plot_point(x, 286, 4);
+    results::tick(results::AxisName::x, Wr, x);
     set_color(11);
     locate(22, round_index(Extended{0.1714286f} * Wr + 11.0f));
     print_number(Wr, line_end);
@@ -96,6 +123,7 @@ void draw_cost_graph(CostModel& m) {
   for (Single N = 500.0f; N <= 2500.0f; N = store(Extended{N} + 500.0f)) {
     const Single y = y_of(N);
     plot_point(100, y, 4);
+    results::tick(results::AxisName::y, N, y);
     set_color(11);
     locate(round_index(Extended{20.7f} - Extended{0.006333333f} * N), 7);
     print_number(N, line_end);
@@ -106,9 +134,12 @@ void draw_cost_graph(CostModel& m) {
   locate(3, 2);
   print_text("[Sk/ha]", line_end);
 
-  cost_loop(m, graph_step, plot_cost_points);
+  const Curves curves{results::curve("Nm1 - 1. suprava", "Nm1", 2, false),
+                      results::curve("Nm2 - 2. suprava", "Nm2", 14, false)};
+  cost_loop(m, graph_step, [&](const UnitCosts& u) { plot_cost_points(u, curves); });
   compute_break_even(m);
   mark_break_even(m);
+  results::end_graph();
 }
 
 }  // namespace plowcost

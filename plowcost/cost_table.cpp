@@ -3,11 +3,13 @@
 // values. The numbers are computed through the cost model right where the
 // table reaches them: each row right before it is output.
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "comparison.h"
 #include "core/terminal.h"
 #include "cost_model.h"
+#include "results/results.h"
 
 namespace plowcost {
 
@@ -18,18 +20,17 @@ using term::no_line_end;
 namespace {
 
 // The print operations of one target. A printer fault names the statement
-// that printed, as the printer operations themselves would.
+// that printed, as the printer operations themselves would. What `text` and
+// `number` print goes into the run's results as well; decoration (the
+// rules, the headings, blank lines) goes through `plain_text` alone.
 class Output {
  public:
   explicit Output(Target target) : target_(target) {}
 
   void text(std::string_view s, LineEnd end = no_line_end,
             term::Where where = term::Where::current()) const {
-    if (target_ == Target::printer) {
-      term::print_text(term::printer, s, end, where);
-    } else {
-      term::print_text(s, end);
-    }
+    plain_text(s, end, where);
+    results::add_text(s, end);
   }
   void number(Single value, LineEnd end = no_line_end,
               term::Where where = term::Where::current()) const {
@@ -37,6 +38,15 @@ class Output {
       term::print_number(term::printer, value, end, where);
     } else {
       term::print_number(value, end);
+    }
+    results::add_number(value, end);
+  }
+  void plain_text(std::string_view s, LineEnd end = no_line_end,
+                  term::Where where = term::Where::current()) const {
+    if (target_ == Target::printer) {
+      term::print_text(term::printer, s, end, where);
+    } else {
+      term::print_text(s, end);
     }
   }
   void tab(int n, term::Where where = term::Where::current()) const {
@@ -46,10 +56,10 @@ class Output {
       term::tab_to(n);
     }
   }
-  void blank(term::Where where = term::Where::current()) const { text("", line_end, where); }
+  void blank(term::Where where = term::Where::current()) const { plain_text("", line_end, where); }
   // 60 asterisks, one item each.
   void star_row(term::Where where = term::Where::current()) const {
-    for (int i = 0; i < 60; ++i) text("*", no_line_end, where);
+    for (int i = 0; i < 60; ++i) plain_text("*", no_line_end, where);
     blank(where);
   }
 
@@ -93,7 +103,7 @@ void head_line(const Output& o, const std::array<std::string_view, 5>& heads) {
   static constexpr std::array<int, 5> columns{0, 14, 27, 40, 53};
   for (std::size_t i = 0; i < heads.size(); ++i) {
     o.tab(columns[i]);
-    o.text(heads[i], i + 1 == heads.size() ? line_end : no_line_end);
+    o.plain_text(heads[i], i + 1 == heads.size() ? line_end : no_line_end);
   }
 }
 
@@ -119,7 +129,19 @@ void table_row(const Output& o, const CostModel& m, const UnitCosts& u) {
 }
 
 void table_rows(const Output& o, const CostModel& m) {
+  results::begin_rows();
   cost_loop(m, table_step, [&](const UnitCosts& u) { table_row(o, m, u); });
+  results::end_rows();
+}
+
+// The table of one price C1 in the results: the title and the set costs
+// above its rows, the crossing below them.
+void begin_cost_table(const CostModel& m, results::Target target) {
+  const std::string name = "Tabulka C1=" + std::string(results::number_cell(m.C1).trimmed()) +
+                           (target == results::Target::printer ? " tlac" : "");
+  results::begin_table(
+      name, {{"Wr", "ha"}, {"Nk1", "Sk/ha"}, {"Nm1", "Sk/ha"}, {"Nk2", "Sk/ha"}, {"Nm2", "Sk/ha"}},
+      target);
 }
 
 void break_even_lines(const Output& o, const CostModel& m) {
@@ -132,12 +154,13 @@ void break_even_lines(const Output& o, const CostModel& m) {
 
 void show_screen_table(CostModel& m) {
   const Output o(Target::screen);
+  begin_cost_table(m, results::Target::screen);
   title_line(o, m);
   o.blank();
   compute_set_costs(m);
   cost_lines(o, m);
   o.star_row();
-  o.text("VPLYV ROCNEJ VYKONNOSTI NA VELKOST NAKLADOV", line_end);
+  o.plain_text("VPLYV ROCNEJ VYKONNOSTI NA VELKOST NAKLADOV", line_end);
   o.blank();
   o.star_row();
   label_line(o);
@@ -149,9 +172,10 @@ void show_screen_table(CostModel& m) {
   compute_break_even(m);
   o.blank();
   o.star_row();
-  o.text("SURADNICE ROVNOSTI VYKONNOSTI A NAKLADOV", line_end);
+  o.plain_text("SURADNICE ROVNOSTI VYKONNOSTI A NAKLADOV", line_end);
   o.blank();
   break_even_lines(o, m);
+  results::end_table();
   o.blank();
 }
 
@@ -160,11 +184,12 @@ void print_printer_table(CostModel& m) {
   o.blank();
   o.blank();
   compute_set_costs(m);
+  begin_cost_table(m, results::Target::printer);
   title_line(o, m);
   o.blank();
   cost_lines(o, m);
   o.star_row();
-  o.text("VPLYV ROCNEJ VYKONNOSTI NA VELKOST NAKLADOV", line_end);
+  o.plain_text("VPLYV ROCNEJ VYKONNOSTI NA VELKOST NAKLADOV", line_end);
   o.star_row();
   label_line(o);
   units_line(o);
@@ -172,17 +197,22 @@ void print_printer_table(CostModel& m) {
   table_rows(o, m);
   o.star_row();
   compute_break_even(m);
-  o.text("SURADNICE ROVNOSTI VYKONNOSTI A NAKLADOV", line_end);
+  o.plain_text("SURADNICE ROVNOSTI VYKONNOSTI A NAKLADOV", line_end);
   o.blank();
   break_even_lines(o, m);
+  results::end_table();
 }
 
 void show_value_listing(const CostModel& m, Target target) {
   const Output o(target);
   o.blank();
   if (target == Target::screen) term::set_color(11);
-  o.text("VYPIS ZADANYCH HODNOT", line_end);
+  o.plain_text("VYPIS ZADANYCH HODNOT", line_end);
   o.blank();
+  results::begin_table(
+      target == Target::printer ? "Vypis hodnot tlac" : "Vypis hodnot", {},
+      target == Target::printer ? results::Target::printer : results::Target::screen);
+  results::begin_rows();
 
   struct Machine {
     std::string_view A, U, K, G;
@@ -211,6 +241,8 @@ void show_value_listing(const CostModel& m, Target target) {
   field(o, 30, "P2=", m.P2, line_end);
   field(o, 0, "W1=", m.W1);
   field(o, 15, "W2=", m.W2, line_end);
+  results::end_rows();
+  results::end_table();
 }
 
 }  // namespace plowcost
