@@ -128,6 +128,11 @@ void tab_to(int n) {
   term::tab_to(screen_record().screen, n);
 }
 
+int column(PrinterTarget) {
+  const auto& r = record();
+  return r.printer ? r.printer->column() : 0;
+}
+
 void print_lines(std::initializer_list<std::string_view> lines) {
   for (const auto line : lines) print_text(line, line_end);
 }

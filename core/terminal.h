@@ -49,6 +49,9 @@ void print_text(PrinterTarget, std::string_view text, LineEnd end = no_line_end,
 void print_number(PrinterTarget, Single value, LineEnd end = no_line_end,
                   Where where = Where::current());
 void tab_to(PrinterTarget, int n, Where where = Where::current());
+// The printer's column, 0 to 79: where its next character goes (0 before
+// the run's first printer operation).
+int column(PrinterTarget);
 
 // --- drawing on the 640 x 350 canvas ---
 // Coordinates are rounded to whole pixels, halves to even; what lies outside

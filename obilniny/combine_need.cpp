@@ -96,8 +96,9 @@ void combine_need_step(Planner& p) {
   results::print_text("NUTNA DENNA VYKONNOST ");
   results::print_number(p.Wd);
   results::print_text("[ha]", line_end);
+  results::begin_heading();
   tab_to(6);
-  print_text("-20% -15% -10%  -5%  0  +5% +10% +15% +20%", line_end);
+  results::print_text("-20% -15% -10%  -5%  0  +5% +10% +15% +20%", line_end);
   table_rule();
   results::begin_rows();
   for (const auto& row : key_link_combines) combine_need_row(p, row);

@@ -97,13 +97,14 @@ void transport_table(Planner& p) {
   results::print_text("TYP DOPRAVNEHO PROSTRIEDKU:");
   results::print_text(p.step4_vehicle.label, line_end);
   table_rule();
-  print_text("POCET");
+  results::begin_heading();
+  results::print_text("POCET");
   tab_to(14);
-  print_text("DOPRAVNA VZDIALENOST [km]", line_end);
-  print_text("OK");
+  results::print_text("DOPRAVNA VZDIALENOST [km]", line_end);
+  results::print_text("OK");
   for (std::size_t j = 1; j <= distances; ++j) {
     tab_to(distance_header_columns[j]);
-    print_text(std::to_string(j), j == distances ? line_end : no_line_end);
+    results::print_text(std::to_string(j), j == distances ? line_end : no_line_end);
   }
   table_rule();
   set_color(11);
@@ -136,13 +137,14 @@ void straw_table(Planner& p) {
              {std::string(straw_sets[4].label), "ks"}});
   blank_run(1);
   table_rule();
-  print_text("POCET");
+  results::begin_heading();
+  results::print_text("POCET");
   tab_to(15);
-  print_text("TYP SUPRAVY NA ZBER SLAMY", line_end);
-  print_text("OK");
+  results::print_text("TYP SUPRAVY NA ZBER SLAMY", line_end);
+  results::print_text("OK");
   for (std::size_t k = 1; k <= straw_sets.size(); ++k) {
     tab_to(straw_header_columns[k]);
-    print_text(straw_sets[k - 1].label, k == straw_sets.size() ? line_end : no_line_end);
+    results::print_text(straw_sets[k - 1].label, k == straw_sets.size() ? line_end : no_line_end);
   }
   table_rule();
   set_color(11);

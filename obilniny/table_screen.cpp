@@ -40,52 +40,53 @@ Screen complex_table(Planner& p) {
   results::print_number(c.J);
   results::print_text("[km]", line_end);
   table_rule();
+  results::begin_heading();
 
-  print_text("POCET");
+  results::print_text("POCET");
   tab_to(8);
-  print_text("POCET D.P.");
+  results::print_text("POCET D.P.");
   tab_to(19);
-  print_text("POCET");
+  results::print_text("POCET");
   tab_to(27);
-  print_text("NAKLADY");
+  results::print_text("NAKLADY");
   tab_to(37);
-  print_text("JEDNOTKOVE", line_end);
+  results::print_text("JEDNOTKOVE", line_end);
 
-  print_text("O.K.");
+  results::print_text("O.K.");
   tab_to(8);
-  print_text("NA ODVOZ");
+  results::print_text("NA ODVOZ");
   tab_to(19);
-  print_text("SUPRAV");
+  results::print_text("SUPRAV");
   tab_to(27);
-  print_text("NA ZBER");
+  results::print_text("NA ZBER");
   tab_to(38);
-  print_text("NAKLADY", line_end);
+  results::print_text("NAKLADY", line_end);
 
   tab_to(10);
-  print_text("ZRNA");
+  results::print_text("ZRNA");
   tab_to(19);
-  print_text("NA ZBER");
+  results::print_text("NA ZBER");
   tab_to(27);
-  print_text("A ODVOZ");
+  results::print_text("A ODVOZ");
   tab_to(38);
-  print_text("NA KOMPL.", line_end);
+  results::print_text("NA KOMPL.", line_end);
 
   tab_to(19);
-  print_text("SLAMY");
+  results::print_text("SLAMY");
   tab_to(27);
-  print_text("ZRNA");
+  results::print_text("ZRNA");
   tab_to(38);
-  print_text("STROJOV", line_end);
+  results::print_text("STROJOV", line_end);
 
-  print_text("[ks]");
+  results::print_text("[ks]");
   tab_to(10);
-  print_text("[ks]");
+  results::print_text("[ks]");
   tab_to(19);
-  print_text("[ks]");
+  results::print_text("[ks]");
   tab_to(27);
-  print_text("[Sk/ha]");
+  results::print_text("[Sk/ha]");
   tab_to(38);
-  print_text("[Sk/ha]", line_end);
+  results::print_text("[Sk/ha]", line_end);
   table_rule();
 
   set_color(11);

@@ -29,17 +29,19 @@ class Output {
 
   void text(std::string_view s, LineEnd end = no_line_end,
             term::Where where = term::Where::current()) const {
-    plain_text(s, end, where);
-    results::add_text(s, end);
+    plain_text(s, no_line_end, where);
+    results::add_text(s);
+    if (end) line_end_of_result(where);
   }
   void number(Single value, LineEnd end = no_line_end,
               term::Where where = term::Where::current()) const {
     if (target_ == Target::printer) {
-      term::print_number(term::printer, value, end, where);
+      term::print_number(term::printer, value, no_line_end, where);
     } else {
-      term::print_number(value, end);
+      term::print_number(value);
     }
-    results::add_number(value, end);
+    results::add_number(value);
+    if (end) line_end_of_result(where);
   }
   void plain_text(std::string_view s, LineEnd end = no_line_end,
                   term::Where where = term::Where::current()) const {
@@ -57,6 +59,10 @@ class Output {
     }
   }
   void blank(term::Where where = term::Where::current()) const { plain_text("", line_end, where); }
+  void line_end_of_result(term::Where where) const {
+    blank(where);
+    results::end_line();
+  }
   // 60 asterisks, one item each.
   void star_row(term::Where where = term::Where::current()) const {
     for (int i = 0; i < 60; ++i) plain_text("*", no_line_end, where);
@@ -103,11 +109,12 @@ void head_line(const Output& o, const std::array<std::string_view, 5>& heads) {
   static constexpr std::array<int, 5> columns{0, 14, 27, 40, 53};
   for (std::size_t i = 0; i < heads.size(); ++i) {
     o.tab(columns[i]);
-    o.plain_text(heads[i], i + 1 == heads.size() ? line_end : no_line_end);
+    o.text(heads[i], i + 1 == heads.size() ? line_end : no_line_end);
   }
 }
 
 void label_line(const Output& o) {
+  results::begin_heading();
   head_line(o, {"Wr", "Nk1", "Nm1", "Nk2", "Nm2"});
 }
 void units_line(const Output& o) {

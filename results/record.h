@@ -13,6 +13,7 @@
 //   columns   one per column of its rows: the heading as the screen has it
 //             (several screen lines joined by a blank) and the unit ("ks",
 //             "Sk/ha"; empty where the screen gives none)
+//   heading   the heading's lines as the screen prints them (names, units)
 //   rows      one line of cells per row, as printed
 //   notes     the lines below the rows (the crossing of both sets)
 //   complete  false when the run ended inside the table (a fault, Ctrl+C):
@@ -34,7 +35,14 @@
 // A number cell's `shown` is its characters exactly as the screen prints
 // them, format_number's text with its sign position and trailing blank
 // (" .5 ", "-1 ", " 1.234568E+07 "); a text cell's is the text printed.
-// `trimmed()` gives either without the blanks around it.
+// `trimmed()` gives either without the blanks around it. Its `column` is
+// where it stands in its line, from 1: the screen's column (or the
+// printer's, from 1), plus 80 for every row the line went on to when an
+// item or a tab passed the row's end; so a line laid out by its cells'
+// columns, 80 to a row, is the screen's (or the paper's).
+//
+// `title` and `date` are the document's: the --title line and the day the
+// run began (ISO 8601), set by the host.
 #pragma once
 
 #include <optional>
@@ -52,6 +60,7 @@ using term::Single;
 struct Cell {
   std::string shown;
   std::optional<Single> value;  // a number's exact value; none for a text
+  int column = 1;
 
   bool is_number() const { return value.has_value(); }
   // The characters without the blanks around them.
@@ -59,8 +68,12 @@ struct Cell {
 };
 using Line = std::vector<Cell>;
 
-Cell text_cell(std::string_view text);
-Cell number_cell(Single value);
+Cell text_cell(std::string_view text, int column = 1);
+Cell number_cell(Single value, int column = 1);
+
+// A line laid out by its cells' columns, as the screen or the paper has
+// it: one text per row of 80 columns, without trailing blanks.
+std::vector<std::string> laid_out(const Line& line);
 
 // Where a table went: the screen, or the printer alone.
 enum class Target { screen, printer };
@@ -75,6 +88,7 @@ struct Table {
   Target target = Target::screen;
   std::vector<Line> caption;
   std::vector<Column> columns;
+  std::vector<Line> heading;
   std::vector<Line> rows;
   std::vector<Line> notes;
   bool complete = false;
@@ -149,6 +163,8 @@ struct Answer {
 struct Record {
   std::string program;  // "obilniny", "plowcost"
   std::string version;
+  std::string title;
+  std::string date;
   std::vector<Answer> answers;
   std::vector<Item> items;
 };

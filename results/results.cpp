@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "results/results.h"
 
+#include <cstdint>
 #include <utility>
 
 namespace results {
@@ -29,6 +30,8 @@ std::vector<Line>* open_lines(Recording& r) {
     switch (r.open().section) {
       case Section::caption:
         return &t->caption;
+      case Section::heading:
+        return &t->heading;
       case Section::rows:
         return &t->rows;
       case Section::notes:
@@ -37,6 +40,28 @@ std::vector<Line>* open_lines(Recording& r) {
   }
   if (Graph* g = open_graph(&r)) return &g->legend;
   return nullptr;
+}
+
+// Where an item of `length` characters just printed on the table's target
+// began in its line (record.h: Cell::column).
+int column_of_item_printed(Recording& r, std::size_t length) {
+  const auto n = static_cast<int>(length);
+  OpenItem& o = r.open();
+  if (o.table && std::get<Table>(r.record().items.back()).target == Target::printer) {
+    // The printer tells its column alone: an item that starts left of
+    // where the one before it ended went on to a new row.
+    const int after = term::column(term::printer);
+    const int start = after >= n ? after - n + 1 : term::LineTarget::width - n + 1;
+    if (o.line.empty()) o.line_row = 0;
+    if (!o.line.empty() && start < o.printer_end) ++o.line_row;
+    o.printer_end = start + n;
+    return static_cast<int>(o.line_row) * term::LineTarget::width + start;
+  }
+  const term::ScreenModel& screen = term::screen();
+  const auto row = static_cast<std::int64_t>(screen.cursor_row()) +
+                   static_cast<std::int64_t>(screen.scroll_count());
+  if (o.line.empty()) o.line_row = row;
+  return static_cast<int>(row - o.line_row) * term::ScreenModel::width + screen.cursor_col() - n;
 }
 
 void close_line(Recording& r) {
@@ -48,11 +73,11 @@ void close_line(Recording& r) {
 }
 
 // An empty text (a blank line's) adds nothing.
-void add(Cell cell, term::LineEnd end) {
+void add(Cell cell) {
   Recording* r = current();
-  if (r == nullptr) return;
-  if (open_lines(*r) != nullptr && !cell.shown.empty()) r->open().line.push_back(std::move(cell));
-  if (end) close_line(*r);
+  if (r == nullptr || open_lines(*r) == nullptr || cell.shown.empty()) return;
+  cell.column = column_of_item_printed(*r, cell.shown.size());
+  r->open().line.push_back(std::move(cell));
 }
 
 void close_open(Recording& r) {
@@ -94,6 +119,13 @@ void begin_table(std::string_view name, std::initializer_list<Column> columns, T
   r->open().table = true;
 }
 
+void begin_heading() {
+  if (Recording* r = current()) {
+    close_line(*r);
+    r->open().section = Section::heading;
+  }
+}
+
 void begin_rows() {
   if (Recording* r = current()) {
     close_line(*r);
@@ -112,22 +144,34 @@ void end_table() {
   if (Recording* r = current(); r != nullptr && r->open().table) close_open(*r);
 }
 
-void add_text(std::string_view text, term::LineEnd end) {
-  add(text_cell(text), end);
+void add_text(std::string_view text) {
+  add(text_cell(text));
 }
 
-void add_number(Single value, term::LineEnd end) {
-  add(number_cell(value), end);
+void add_number(Single value) {
+  add(number_cell(value));
+}
+
+void end_line() {
+  if (Recording* r = current()) close_line(*r);
 }
 
 void print_text(std::string_view text, term::LineEnd end) {
-  term::print_text(text, end);
-  add_text(text, end);
+  term::print_text(text);
+  add_text(text);
+  if (end) {
+    term::print_text("", term::line_end);
+    end_line();
+  }
 }
 
 void print_number(Single value, term::LineEnd end) {
-  term::print_number(value, end);
-  add_number(value, end);
+  term::print_number(value);
+  add_number(value);
+  if (end) {
+    term::print_text("", term::line_end);
+    end_line();
+  }
 }
 
 void begin_graph(std::string_view name, Axis x, Axis y) {

@@ -6,18 +6,21 @@
 // but print, so a run that keeps nothing pays nothing for them.
 //
 // A table is begun with its name and columns, then its lines are printed
-// through print_text and print_number here (each prints to the screen
-// exactly as term:: does and adds the item to the table's current line; a
-// line end closes the line, and an empty one is dropped); a program that
-// prints elsewhere (plowcost's printer table) prints itself and records
-// the same items with add_text and add_number. The lines before begin_rows are its caption, those
-// between begin_rows and end_rows its rows, those after its notes.
-// Decoration (rules of asterisks, the heading lines, blank runs) goes
+// through print_text and print_number here: each prints to the screen
+// exactly as term:: does and adds the item, with the column it landed in,
+// to the table's current line; a line end closes the line, and an empty
+// one is dropped. A program that prints elsewhere (plowcost's printer
+// table) prints each item itself and records it with add_text or
+// add_number right after. The lines before begin_heading are the table's
+// caption, then come its heading lines, after begin_rows its rows, after
+// end_rows its notes. Decoration (rules of asterisks, blank runs) goes
 // through term:: and stays out of the record.
 //
 //   results::begin_table("Komplex", {{"POCET O.K.", "ks"}, ...});
 //   results::print_text("TYP OBILNEHO KOMBAJNU:");
 //   results::print_text(label, line_end);        // a caption line
+//   results::begin_heading();
+//   results::print_text("POCET"); ...            // the heading's lines
 //   results::begin_rows();
 //   results::print_number(n); ... results::print_number(cost, line_end);
 //   results::end_rows();
@@ -31,6 +34,7 @@
 // still open when the run ends stays incomplete, with what it holds.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <string_view>
 
@@ -42,11 +46,15 @@ namespace results {
 // Where the print operations add their items: the open table's section,
 // or the open graph's legend, and the line being printed.
 struct OpenItem {
-  enum class Section { caption, rows, notes };
+  enum class Section { caption, heading, rows, notes };
   bool table = false;
   bool graph = false;
   Section section = Section::caption;
   Line line;
+  // The screen row of the line's first item, scrolls counted; on the
+  // printer, the rows the line went on to, and where its last item ended.
+  std::int64_t line_row = 0;
+  int printer_end = 0;
 };
 
 // The results of one run, kept while it lives. One at a time.
@@ -74,6 +82,7 @@ bool recording();
 // `target`: where the program prints it.
 void begin_table(std::string_view name, std::initializer_list<Column> columns,
                  Target target = Target::screen);
+void begin_heading();
 void begin_rows();
 void end_rows();
 void end_table();
@@ -82,9 +91,12 @@ void end_table();
 // term::print_text and term::print_number.
 void print_text(std::string_view text, term::LineEnd end = term::no_line_end);
 void print_number(Single value, term::LineEnd end = term::no_line_end);
-// Record an item that the program prints itself (on the printer, say).
-void add_text(std::string_view text, term::LineEnd end = term::no_line_end);
-void add_number(Single value, term::LineEnd end = term::no_line_end);
+// Record an item that the program has just printed itself (on the
+// printer, say), right after printing it and before its line end; and the
+// line end.
+void add_text(std::string_view text);
+void add_number(Single value);
+void end_line();
 
 // --- graphs ---
 // The axes without ticks; the frame's extent on the canvas and the values

@@ -29,13 +29,6 @@ using results::Line;
 using results::Table;
 using Lines = std::vector<std::string>;
 
-// The characters without the blanks: where a number follows a text
-// directly ("Nk2=-5335.34") the screen has no blank between them.
-std::string unblanked(std::string text) {
-  std::erase(text, ' ');
-  return text;
-}
-
 std::string joined(const Line& line) {
   std::string text;
   for (const auto& cell : line) text += " " + cell.shown;
@@ -64,7 +57,7 @@ Lines split_lines(const std::string& text) {
   Lines out;
   std::istringstream in(text);
   for (std::string l; std::getline(in, l);) {
-    if (l.ends_with('\r')) l.pop_back();
+    l.erase(l.find_last_not_of(" \r") + 1);
     out.push_back(l);
   }
   return out;
@@ -106,32 +99,31 @@ struct RecordedRun {
     return out;
   }
 
-  // Every recorded line of the tables, in order, is a line of the run's
-  // text (or of the printer's, for a printed table) with the same
-  // characters: the same digits as the screen or the paper, nothing more or
-  // less. (A graph clears the lines above it that did not scroll away: a
-  // run checked here shows none.)
+  // Every recorded line of the tables, in order, laid out by its cells'
+  // columns, is the run's text (or the printer's, for a printed table): the
+  // same characters in the same columns, rows that went on to the next row
+  // included. (A graph clears the lines above it that did not scroll away:
+  // a run checked here shows none.)
   void expect_lines_shown(results::Target target) const {
     const Lines lines = target == results::Target::screen ? screen_lines : split_lines(printed);
     std::size_t at = 0;
+    std::size_t checked = 0;
     for (const Table* t : tables()) {
       if (t->target != target) continue;
-      for (const auto* part : {&t->caption, &t->rows, &t->notes}) {
+      for (const auto* part : {&t->caption, &t->heading, &t->rows, &t->notes}) {
         for (const Line& line : *part) {
-          // A row that a tab moved past the line's end goes on on the next.
-          const std::string want = unblanked(joined(line));
+          const Lines want = results::laid_out(line);
           bool found = false;
-          for (; at < lines.size() && !found; ++at) {
-            std::string shown;
-            for (std::size_t k = at; k < std::min(at + 3, lines.size()) && !found; ++k) {
-              shown += unblanked(lines[k]);
-              found = shown == want;
-            }
+          for (; at + want.size() <= lines.size() && !found; ++at) {
+            found = std::equal(want.begin(), want.end(),
+                               lines.begin() + static_cast<std::ptrdiff_t>(at));
           }
-          ASSERT_TRUE(found) << t->name << ":" << joined(line);
+          ASSERT_TRUE(found) << t->name << ": [" << want[0] << "]";
+          ++checked;
         }
       }
     }
+    EXPECT_GT(checked, 0U);
   }
 
   term::ScriptedPresentation display;
