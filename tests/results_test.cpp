@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -36,7 +36,9 @@ std::string joined(const Line& line) {
 }
 
 std::uint32_t bits(float value) {
-  return std::bit_cast<std::uint32_t>(value);
+  std::uint32_t b = 0;
+  std::memcpy(&b, &value, sizeof b);  // the web build's library has no std::bit_cast
+  return b;
 }
 
 // A printer that keeps its bytes in a string.
