@@ -23,13 +23,16 @@ enum Option : int {
   contrast,
   plain,
   record,
-  replay
+  replay,
+  export_to,
+  report,
+  title
 };
 
 }  // namespace
 
 CommandLine parse_command_line(int argc, char* const argv[], bool accepts_printer) {
-  constexpr std::array<option, 9> all{{{"help", no_argument, nullptr, help},
+  constexpr std::array<option, 12> all{{{"help", no_argument, nullptr, help},
                                        {"version", no_argument, nullptr, version},
                                        {"terminal", no_argument, nullptr, terminal},
                                        {"window", no_argument, nullptr, window},
@@ -37,7 +40,10 @@ CommandLine parse_command_line(int argc, char* const argv[], bool accepts_printe
                                        {"contrast", required_argument, nullptr, contrast},
                                        {"plain", no_argument, nullptr, plain},
                                        {"record", required_argument, nullptr, record},
-                                       {"replay", required_argument, nullptr, replay}}};
+                                       {"replay", required_argument, nullptr, replay},
+                                       {"export", required_argument, nullptr, export_to},
+                                       {"report", required_argument, nullptr, report},
+                                       {"title", required_argument, nullptr, title}}};
   // A program that does not print has no --printer at all: getopt_long
   // then calls it an unknown option.
   std::vector<option> options;
@@ -98,11 +104,25 @@ CommandLine parse_command_line(int argc, char* const argv[], bool accepts_printe
       }
       case printer:
       case record:
-      case replay: {
-        auto& value = found == printer ? line.printer : found == record ? line.record : line.replay;
+      case replay:
+      case export_to:
+      case report:
+      case title: {
+        auto& value = found == printer     ? line.printer
+                      : found == record    ? line.record
+                      : found == replay    ? line.replay
+                      : found == export_to ? line.export_to
+                      : found == report    ? line.report
+                                           : line.title;
         if (value)
           return usage_error(filled(translated("%s is given twice"), {"--" + name_of(found)}));
         value = optarg;
+        if (value->empty() && found == export_to) {
+          return usage_error(translated("--export names no file"));
+        }
+        if (value->empty() && found == report) {
+          return usage_error(translated("--report names no file"));
+        }
         break;
       }
       case contrast: {

@@ -13,6 +13,9 @@
 //                    from standard input, no screen control
 //   --record FILE    write every answer to a new scenario file
 //   --replay FILE    give the answers of a scenario file first
+//   --export FILE    write the run's results to FILE as a workbook (.xlsx)
+//   --report FILE    write them to FILE as a PDF report
+//   --title TEXT     the title line of the workbook and the report
 //
 // A unique prefix of a long option stands for it (--ver), "--" ends the
 // options, and no operand is taken. Whatever else is given is one line on
@@ -38,6 +41,10 @@ struct CommandLine {
   // --record's and --replay's FILE, as given.
   std::optional<std::string> record;
   std::optional<std::string> replay;
+  // --export's, --report's and --title's values, as given.
+  std::optional<std::string> export_to;
+  std::optional<std::string> report;
+  std::optional<std::string> title;
   // What is wrong with a usage_error, without the program's name.
   std::string error;
 };

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,8 +22,10 @@
 
 #include "host/scenario_files.h"
 #include "messages/messages.h"
+#include "host/result_files.h"
 #include "plain/plain_presentation.h"
 #include "printing/default_printer.h"
+#include "results/results.h"
 #include "scenario/replay.h"
 #include "terminal/ansi_terminal.h"
 #if AGROMACH_WINDOW
@@ -122,6 +125,44 @@ bool terminal_is_dumb() {
   return name != nullptr && std::string_view(name) == "dumb";
 }
 
+// The day the run begins, as the files date it.
+std::string today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  char text[16] = "";
+  if (::localtime_r(&now, &local) != nullptr) std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return text;
+}
+
+// A run that keeps its results for the files of --export and --report:
+// they are checked before it, and written after it, however it ended.
+int run_keeping_results(const std::function<void()>& program, RunSettings settings,
+                        const CommandLine& line, const ProgramInfo& info) {
+  if (!line.export_to && !line.report) {
+    return run_on_host(program, settings, line.presentation, info.title, line.contrast);
+  }
+  const char* const name = program_invocation_short_name;
+  ResultFiles files{line.export_to, line.report};
+  if (const auto problems = check_result_files(files); !problems.empty()) {
+    for (const std::string& problem : problems) say(std::string(name) + ": " + problem + "\n");
+    return 1;
+  }
+  results::Recording recording(name, AGROMACH_VERSION);
+  recording.record().title = printable_title(line.title.value_or(""));
+  recording.record().date = today();
+  // The answers go to the recording of a scenario too, where one is made.
+  settings.answer_given = [given = settings.answer_given](const Answer& answer) {
+    if (given) given(answer);
+    results::answer(answer.question, answer.line);
+  };
+  int status = run_on_host(program, settings, line.presentation, info.title, line.contrast);
+  for (const std::string& problem : write_result_files(files, recording.record())) {
+    say(std::string(name) + ": " + problem + "\n");
+    if (status == 0) status = 1;
+  }
+  return status;
+}
+
 // The run with the answers of --replay typed ahead and every answer written
 // to --record. The replayed file is read before the recording is made, so
 // that the same file named twice is refused as one that exists.
@@ -149,7 +190,7 @@ int run_scenario(const std::function<void()>& program, RunSettings settings,
     recording = std::move(std::get<0>(made));
     settings.answer_given = [&recording](const Answer& answer) { recording->record(answer); };
   }
-  int status = run_on_host(program, settings, line.presentation, info.title, line.contrast);
+  int status = run_keeping_results(program, settings, line, info);
   if (recording && !recording->failure().empty()) {
     say(std::string(name) + ": " + recording->failure() + "\n");
     status = std::max(status, 1);

@@ -14,6 +14,10 @@ catalogue and shows its machine counts and costs for 1 to 15 combines, as a
 table and as a graph. Its screens are in Slovak.
 
 Options:
+      --export FILE    when the run ends, write its tables and graphs to FILE
+                       as a spreadsheet workbook (.xlsx)
+      --report FILE    when the run ends, write them to FILE as a PDF report
+      --title TEXT     the title line of the workbook and the report
       --terminal       run full-screen in this terminal (at least 80 x 24)
       --window         run in a window on the desktop
       --contrast WHICH high: the screen in a high-contrast palette (every
@@ -29,6 +33,9 @@ Options:
 Without --terminal, --window or --plain a window opens where a desktop is at
 hand, the program runs in the terminal otherwise, and in plain mode where
 neither can show the screen (TERM=dumb, no terminal).
+The files of --export and --report are written however the run ends; their
+folder is checked before the first question. Example:
+  obilniny --export cvicenie.xlsx --report cvicenie.pdf --title "Jana, cv. 3"
 
 Keys: every answer is one line ended with Enter; Ctrl+T shows or hides a key
 guide on the bottom row; Ctrl+C ends the run (in the terminal, the text of the
@@ -43,7 +50,8 @@ one by hand, or replay it and record the changed run:
   obilniny --replay lab1.scenario --plain > answers.txt
 
 Exit status: 0 when the program ends, 1 when a fault or Ctrl+C ends the run,
-standard input ends before the run in plain mode, or the last screen cannot
+standard input ends before the run in plain mode, a file of --export or
+--report cannot be written, or the last screen cannot
 be written to standard output, 2 for a wrong command line, --window where no
 window opens or a scenario file that cannot be read or made, 129 when the
 terminal goes away; a signal ends the program as that signal, the terminal

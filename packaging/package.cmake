@@ -36,8 +36,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Depends from the libraries the programs link; SDL is loaded when a window
-# opens and libcups when a CUPS queue is printed to, so they are only
-# recommended, where the build has the window or CUPS.
+# opens, libcups when a CUPS queue is printed to, libxlsxwriter for a
+# workbook and cairo (with the DejaVu fonts it embeds) for a report, so they
+# are only recommended, where the build has them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(recommends)
 if(AGROMACH_WINDOW)
@@ -45,6 +46,12 @@ if(AGROMACH_WINDOW)
 endif()
 if(AGROMACH_CUPS)
   list(APPEND recommends libcups2)
+endif()
+if(TARGET workbook)
+  list(APPEND recommends libxlsxwriter4)
+endif()
+if(TARGET report)
+  list(APPEND recommends libcairo2 fonts-dejavu-core)
 endif()
 list(JOIN recommends ", " CPACK_DEBIAN_PACKAGE_RECOMMENDS)
 # A cross build makes the package of its target (arm64 from the aarch64

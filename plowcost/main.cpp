@@ -20,6 +20,10 @@ Options:
                       CUPS default destination or lp:QUEUE for another
                       queue; without it, the first line printer (/dev/lp0,
                       /dev/usb/lp0, ...), else the CUPS default destination
+      --export FILE   when the run ends, write its tables and graphs to FILE
+                      as a spreadsheet workbook (.xlsx)
+      --report FILE   when the run ends, write them to FILE as a PDF report
+      --title TEXT    the title line of the workbook and the report
       --terminal      run full-screen in this terminal (at least 80 x 24)
       --window        run in a window on the desktop
       --contrast WHICH  high: the screen in a high-contrast palette (every
@@ -36,6 +40,9 @@ Without --terminal, --window or --plain a window opens where a desktop is at
 hand, the program runs in the terminal otherwise, and in plain mode where
 neither can show the screen (TERM=dumb, no terminal). A CUPS queue gets each
 printout (the table, the listing) as one job as soon as it is printed.
+The files of --export and --report are written however the run ends; their
+folder is checked before the first question. Example:
+  plowcost --export cvicenie.xlsx --report cvicenie.pdf --title "Jana, cv. 3"
 
 Keys: every answer is one line ended with Enter; Ctrl+T shows or hides a key
 guide on the bottom row; Ctrl+C ends the run (in the terminal, the text of the
@@ -50,8 +57,8 @@ one by hand, or replay it and record the changed run:
   plowcost --replay lab1.scenario --plain > answers.txt
 
 Exit status: 0 when the program ends, 1 when a fault (a printer fault too) or
-Ctrl+C ends the run, standard input ends before the run in plain mode, or the
-last screen cannot be written to standard output, 2 for a wrong command line,
+Ctrl+C ends the run, standard input ends before the run in plain mode, a file
+of --export or --report cannot be written, or the last screen cannot be written to standard output, 2 for a wrong command line,
 --window where no window opens or a scenario file that cannot be read or
 made, 129 when the terminal goes away; a signal ends the program as that
 signal, the terminal restored.

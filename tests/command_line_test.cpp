@@ -275,3 +275,47 @@ TEST(CommandLineParse, EachLineIsReadFromItsStart) {
 
 }  // namespace
 }  // namespace term
+
+namespace term {
+namespace {
+
+// The files of the run's results and their title, in every form, and what
+// is wrong with them.
+TEST(CommandLineResultFiles, NameTheFilesAndTheTitle) {
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<std::string> export_to, report, title;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--export", "a.xlsx", "--report=b.pdf", "--title", "Jana, cv. 3"},
+       "a.xlsx",
+       "b.pdf",
+       "Jana, cv. 3",
+       ""},
+      {{"--exp=a.xlsx", "--title="}, "a.xlsx", {}, "", ""},
+      {{"--report"}, {}, {}, {}, "option '--report' requires an argument"},
+      {{"--export", ""}, {}, {}, {}, "--export names no file"},
+      {{"--export=a", "--export=b"}, {}, {}, {}, "--export is given twice"},
+      {{"--title=a", "--title", "b"}, {}, {}, {}, "--title is given twice"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"obilniny"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const CommandLine line = parse_command_line(static_cast<int>(args.size()), argv.data(), false);
+    EXPECT_EQ(line.error, c.error) << c.args[0];
+    if (c.error.empty()) {
+      EXPECT_EQ(line.action, CommandLine::Action::run);
+      EXPECT_EQ(line.export_to, c.export_to) << c.args[0];
+      EXPECT_EQ(line.report, c.report) << c.args[0];
+      EXPECT_EQ(line.title, c.title) << c.args[0];
+    }
+  }
+}
+
+}  // namespace
+}  // namespace term

@@ -252,10 +252,11 @@ TEST(PlowcostResults, GraphPointsTicksAndCrossingAreWhatWasDrawnAndPrinted) {
 }
 
 TEST(PlowcostResults, EveryTypedLineIsAnAnswerWithItsQuestion) {
-  const RecordedRun run("plowcost", plowcost_explanations + "x\r1\r500000\r2\r0\r",
+  const RecordedRun run("plowcost", plowcost_explanations + "x\r1\r500000\r1\r\r1\r0\r",
                         plowcost::run_comparison);
+  EXPECT_EQ(run.status, 0);
   const auto& answers = run.recording.record().answers;
-  ASSERT_EQ(answers.size(), 8U);
+  ASSERT_EQ(answers.size(), 10U);
   EXPECT_EQ(answers[0].question, "stlac -ENTER-");
   EXPECT_EQ(answers[0].line, "");
   // A refused line is an answer too, and the repeated prompt answers the
@@ -266,7 +267,10 @@ TEST(PlowcostResults, EveryTypedLineIsAnAnswerWithItsQuestion) {
   EXPECT_EQ(answers[4].line, "1");
   EXPECT_EQ(answers[5].question, "ZADAJ NADOBUDACIU CENU MP C1=");
   EXPECT_EQ(answers[6].question, "AK CHCES TABULKU NA TLACIAREN ZADAJ 2");
-  EXPECT_EQ(answers[7].line, "0");
+  EXPECT_EQ(answers[8].question, "AK CHCES GRAFICKY VYSTUP, ZADAJ 1");
+  // Below the graph the question shares its row with the axis's title.
+  EXPECT_EQ(answers[9].question, "AK CHCES MENIT C1, ZADAJ 1");
+  EXPECT_EQ(answers[9].line, "0");
 }
 
 // The walk-through's tables, a complex with its graph, and the end.
