@@ -155,11 +155,15 @@ int run_keeping_results(const std::function<void()>& program, RunSettings settin
     if (given) given(answer);
     results::answer(answer.question, answer.line);
   };
+  // A signal sent to end the run ends it at its next key wait, so that the
+  // files are still written; the process then dies of it as it would have.
+  defer_ending_signals();
   int status = run_on_host(program, settings, line.presentation, info.title, line.contrast);
   for (const std::string& problem : write_result_files(files, recording.record())) {
     say(std::string(name) + ": " + problem + "\n");
     if (status == 0) status = 1;
   }
+  die_of_ending_signal();
   return status;
 }
 

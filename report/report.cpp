@@ -5,6 +5,9 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,7 +20,7 @@ namespace {
 
 // The functions of cairo that the report uses, by their own declarations.
 struct Cairo {
-  decltype(&::cairo_pdf_surface_create) pdf_surface_create;
+  decltype(&::cairo_pdf_surface_create_for_stream) pdf_surface_create_for_stream;
   decltype(&::cairo_pdf_surface_set_metadata) pdf_surface_set_metadata;
   decltype(&::cairo_surface_finish) surface_finish;
   decltype(&::cairo_surface_destroy) surface_destroy;
@@ -49,7 +52,7 @@ constexpr const char* library_file = "libcairo.so.2";
 
 bool take_all(void* h, Cairo& c) {
   using term::loaded::take;
-  return take(h, "cairo_pdf_surface_create", c.pdf_surface_create) &&
+  return take(h, "cairo_pdf_surface_create_for_stream", c.pdf_surface_create_for_stream) &&
          take(h, "cairo_pdf_surface_set_metadata", c.pdf_surface_set_metadata) &&
          take(h, "cairo_surface_finish", c.surface_finish) &&
          take(h, "cairo_surface_destroy", c.surface_destroy) &&
@@ -269,6 +272,18 @@ class Report {
   cairo_t* cr_;
 };
 
+// The file the surface writes, and the first error of a write to it.
+struct Output {
+  std::FILE* file = nullptr;
+  int error = 0;
+};
+
+cairo_status_t write_out(void* closure, const unsigned char* data, unsigned int length) {
+  auto* out = static_cast<Output*>(closure);
+  if (out->error == 0 && std::fwrite(data, 1, length, out->file) != length) out->error = errno;
+  return out->error == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
 std::string question_and_answer(const results::Answer& a) {
   return a.question + (a.question.empty() ? "? " : "  ? ") + a.line;
 }
@@ -284,7 +299,10 @@ std::string library_missing() {
 std::string write_report(const results::Record& record, const std::string& path) {
   const Cairo* c = cairo();
   if (c == nullptr) return library_missing();
-  cairo_surface_t* surface = c->pdf_surface_create(path.c_str(), page_width, page_height);
+  Output out{std::fopen(path.c_str(), "wb"), 0};
+  if (out.file == nullptr) return std::strerror(errno);
+  cairo_surface_t* surface =
+      c->pdf_surface_create_for_stream(write_out, &out, page_width, page_height);
   const std::string title = record.title.empty() ? record.program : record.title;
   c->pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
   const std::string creator = record.program + " " + record.version;
@@ -358,6 +376,9 @@ std::string write_report(const results::Record& record, const std::string& path)
   c->surface_finish(surface);
   const cairo_status_t written = c->surface_status(surface);
   c->surface_destroy(surface);
+  if (std::fflush(out.file) != 0 && out.error == 0) out.error = errno;
+  if (std::fclose(out.file) != 0 && out.error == 0) out.error = errno;
+  if (out.error != 0) return std::strerror(out.error);
   if (drawn != CAIRO_STATUS_SUCCESS) return c->status_to_string(drawn);
   if (written != CAIRO_STATUS_SUCCESS) return c->status_to_string(written);
   return {};

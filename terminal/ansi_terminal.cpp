@@ -617,6 +617,7 @@ bool AnsiTerminal::flush() {
 
 Key AnsiTerminal::read_key() {
   for (;;) {
+    if (ending_signal() != 0) throw DisplayClosed{128 + ending_signal()};
     handle_events();
     if (!flush()) throw DisplayClosed{closed_status};
     if (report_unseen_ && too_small_) {

@@ -72,6 +72,19 @@ std::vector<std::string> size_request_rows(int term_width, int term_height);
 // exactly as sent.
 termios raw_mode_of(const termios& found);
 
+// A run whose results are written when it ends (--export, --report) asks
+// that a signal sent to end the process (SIGTERM, SIGHUP, SIGINT and the
+// others that come from outside; not a crash) end the run instead: the run
+// ends at its next key wait as if the terminal had gone away, the terminal
+// is restored, the files are written, and the caller then dies of the
+// signal (die_of_ending_signal). A second such signal, or one while the
+// program is busy for good, still ends the process at once.
+void defer_ending_signals();
+// The signal that ended the run under defer_ending_signals, or 0.
+int ending_signal();
+// Dies of that signal with its default action; returns where there is none.
+void die_of_ending_signal();
+
 struct AnsiTerminalOptions {
   bool truecolor = false;
   // Off for a terminal that is not the process's own (tests on a pty).

@@ -31,6 +31,10 @@ struct Shared {
   termios raw{};
   volatile std::sig_atomic_t resized = 0;
   volatile std::sig_atomic_t continued = 0;
+  // A run that writes its results at the end takes a signal sent to end the
+  // process as its end (defer_ending_signals); the signal, once one came.
+  std::atomic<bool> defer_end{false};
+  volatile std::sig_atomic_t ending = 0;
   // Keys typed ahead before a stop, read then so that the shell does not
   // get them; the terminal's own queue holds no more in raw mode.
   std::array<unsigned char, 4096> typed_ahead{};
@@ -156,8 +160,34 @@ void install_handler(int sig, void (*handler)(int), int flags) {
   ::sigaction(sig, &action, nullptr);
 }
 
+// The signals that come from outside to end the process, which a run that
+// writes its results at the end may take as its end; a crash is no such
+// signal.
+bool sent_to_end(int sig) {
+  switch (sig) {
+    case SIGILL:
+    case SIGTRAP:
+    case SIGABRT:
+    case SIGBUS:
+    case SIGFPE:
+    case SIGSEGV:
+    case SIGSYS:
+    case SIGXCPU:
+    case SIGXFSZ:
+      return false;
+    default:
+      return true;
+  }
+}
+
 void on_terminating_signal(int sig) {
   const int saved_errno = errno;
+  if (shared.defer_end.load() && shared.ending == 0 && sent_to_end(sig)) {
+    shared.ending = sig;
+    wake_reader();
+    errno = saved_errno;
+    return;
+  }
   give_back(false);
   // Die of the signal as without the handler: it is blocked until the
   // handler returns and is then taken with the default action (a crash
@@ -301,3 +331,26 @@ void take_typed_ahead(std::string& bytes) {
 }
 
 }  // namespace term::terminal_signals
+
+namespace term {
+
+void defer_ending_signals() {
+  terminal_signals::shared.defer_end = true;
+}
+
+int ending_signal() {
+  return terminal_signals::shared.ending;
+}
+
+void die_of_ending_signal() {
+  const int sig = terminal_signals::shared.ending;
+  if (sig == 0) return;
+  terminal_signals::set_default(sig);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, sig);
+  ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+  ::raise(sig);
+}
+
+}  // namespace term

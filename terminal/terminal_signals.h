@@ -7,7 +7,9 @@
 //
 // Every signal whose default action ends the process is handled (all but
 // SIGKILL, which cannot be): the handler gives the terminal back and dies of
-// the signal with its default action. The stops (SIGTSTP, SIGTTIN, SIGTTOU)
+// the signal with its default action; under defer_ending_signals
+// (terminal/ansi_terminal.h) a signal sent from outside ends the run at its
+// next key wait instead. The stops (SIGTSTP, SIGTTIN, SIGTTOU)
 // give the terminal back, stop, and take it again when continued in the
 // foreground; SIGCONT and SIGWINCH wake read_key to show the screen anew.
 // The handlers run on a stack of their own, so that a stack overflow still

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "workbook/workbook.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -393,9 +396,64 @@ std::string cell_number_format(std::string_view shown) {
   return format;
 }
 
+namespace {
+
+// The library reports its errors on standard error, two lines and more
+// for a full disk; a program says one line of its own. So standard error
+// goes to a file in memory while the library works, and what the system
+// said is taken from there.
+class LibraryMessages {
+ public:
+  LibraryMessages() {
+    std::fflush(stderr);
+    kept_ = ::dup(STDERR_FILENO);
+    memory_ = ::memfd_create("libxlsxwriter messages", MFD_CLOEXEC);
+    if (kept_ >= 0 && memory_ >= 0) ::dup2(memory_, STDERR_FILENO);
+  }
+  ~LibraryMessages() {
+    give_back();
+    if (memory_ >= 0) ::close(memory_);
+  }
+  LibraryMessages(const LibraryMessages&) = delete;
+  LibraryMessages& operator=(const LibraryMessages&) = delete;
+
+  // The system's reason in what the library said ("No space left on
+  // device"), or empty.
+  std::string system_error() {
+    give_back();
+    std::string said;
+    if (memory_ >= 0) {
+      ::lseek(memory_, 0, SEEK_SET);
+      char buffer[1024];
+      for (ssize_t n; (n = ::read(memory_, buffer, sizeof buffer)) > 0;) {
+        said.append(buffer, static_cast<std::size_t>(n));
+      }
+    }
+    constexpr std::string_view mark = "System error = ";
+    const auto at = said.find(mark);
+    if (at == std::string::npos) return {};
+    const auto from = at + mark.size();
+    return said.substr(from, said.find_first_of(".\n", from) - from);
+  }
+
+ private:
+  void give_back() {
+    if (kept_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(kept_, STDERR_FILENO);
+    ::close(kept_);
+    kept_ = -1;
+  }
+  int kept_ = -1;
+  int memory_ = -1;
+};
+
+}  // namespace
+
 std::string write_workbook(const results::Record& record, const std::string& path) {
   const Xlsx* x = xlsx();
   if (x == nullptr) return library_missing();
+  LibraryMessages messages;
   lxw_workbook_options options{};
   lxw_workbook* book = x->workbook_new_opt(path.c_str(), &options);
   if (book == nullptr) return "the workbook could not be begun";
@@ -414,7 +472,9 @@ std::string write_workbook(const results::Record& record, const std::string& pat
     if (const auto* g = std::get_if<results::Graph>(&item)) w.graph_sheet(*g);
   }
   const lxw_error error = x->workbook_close(book);
-  return error == LXW_NO_ERROR ? std::string() : std::string(x->lxw_strerror(error));
+  if (error == LXW_NO_ERROR) return {};
+  const std::string system = messages.system_error();
+  return system.empty() ? std::string(x->lxw_strerror(error)) : system;
 }
 
 }  // namespace workbook
