@@ -16,6 +16,8 @@
 #     size and in a window smaller than the canvas;
 #   - on x86, what the software extended type costs per table against the
 #     machine's long double;
+#   - the workbook and the report of a long run of each program, against the
+#     same run without them: time, peak memory, the files' sizes;
 #   - where they are built, the web pages' time to the title, key to frame
 #     and size.
 # OBILNINY and PLOWCOST name other binaries to measure (another build).
@@ -28,6 +30,7 @@ cmake -S . -B build -G Ninja >/dev/null
 cmake --build build --target obilniny plowcost session_bytes key_echo replay_plain >/dev/null
 cmake --build build --target window_echo >/dev/null 2>&1 || true
 cmake --build build --target extended_speed >/dev/null 2>&1 || true
+cmake --build build --target results_files >/dev/null 2>&1 || true
 obilniny=${OBILNINY:-build/obilniny/obilniny}
 plowcost=${PLOWCOST:-build/plowcost/plowcost}
 
@@ -57,6 +60,11 @@ if [ -x build/bench/window_echo ]; then
   build/bench/window_echo "$obilniny" 200 430x310
 fi
 if [ -x build/bench/extended_speed ]; then build/bench/extended_speed; fi
+if [ -x build/bench/results_files ]; then
+  files=$(mktemp -d)
+  build/bench/results_files "$files"
+  rm -rf "$files"
+fi
 # The web pages, where they are built (cmake --preset web && cmake --build
 # --preset web) and tests/web has its packages (npm ci).
 if [ -f build-web/obilniny.html ] && [ -d tests/web/node_modules ]; then
