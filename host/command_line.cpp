@@ -33,17 +33,17 @@ enum Option : int {
 
 CommandLine parse_command_line(int argc, char* const argv[], bool accepts_printer) {
   constexpr std::array<option, 12> all{{{"help", no_argument, nullptr, help},
-                                       {"version", no_argument, nullptr, version},
-                                       {"terminal", no_argument, nullptr, terminal},
-                                       {"window", no_argument, nullptr, window},
-                                       {"printer", required_argument, nullptr, printer},
-                                       {"contrast", required_argument, nullptr, contrast},
-                                       {"plain", no_argument, nullptr, plain},
-                                       {"record", required_argument, nullptr, record},
-                                       {"replay", required_argument, nullptr, replay},
-                                       {"export", required_argument, nullptr, export_to},
-                                       {"report", required_argument, nullptr, report},
-                                       {"title", required_argument, nullptr, title}}};
+                                        {"version", no_argument, nullptr, version},
+                                        {"terminal", no_argument, nullptr, terminal},
+                                        {"window", no_argument, nullptr, window},
+                                        {"printer", required_argument, nullptr, printer},
+                                        {"contrast", required_argument, nullptr, contrast},
+                                        {"plain", no_argument, nullptr, plain},
+                                        {"record", required_argument, nullptr, record},
+                                        {"replay", required_argument, nullptr, replay},
+                                        {"export", required_argument, nullptr, export_to},
+                                        {"report", required_argument, nullptr, report},
+                                        {"title", required_argument, nullptr, title}}};
   // A program that does not print has no --printer at all: getopt_long
   // then calls it an unknown option.
   std::vector<option> options;

@@ -20,9 +20,9 @@
 #include <utility>
 #include <variant>
 
+#include "host/result_files.h"
 #include "host/scenario_files.h"
 #include "messages/messages.h"
-#include "host/result_files.h"
 #include "plain/plain_presentation.h"
 #include "printing/default_printer.h"
 #include "results/results.h"

@@ -58,10 +58,11 @@ one by hand, or replay it and record the changed run:
 
 Exit status: 0 when the program ends, 1 when a fault (a printer fault too) or
 Ctrl+C ends the run, standard input ends before the run in plain mode, a file
-of --export or --report cannot be written, or the last screen cannot be written to standard output, 2 for a wrong command line,
---window where no window opens or a scenario file that cannot be read or
-made, 129 when the terminal goes away; a signal ends the program as that
-signal, the terminal restored.
+of --export or --report cannot be written, or the last screen cannot be
+written to standard output, 2 for a wrong command line, --window where no
+window opens or a scenario file that cannot be read or made, 129 when the
+terminal goes away; a signal ends the program as that signal, the terminal
+restored.
 )");
 
 }  // namespace
