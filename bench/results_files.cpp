@@ -94,7 +94,7 @@ Measured run_with_files(const std::string& keys, const std::function<void()>& pr
   term::ScriptedPresentation display(term::keys_for(keys));
   results::Recording recording(name, "bench");
   term::RunSettings settings;
-  settings.answered = [](std::string_view q, std::string_view a) { results::answer(q, a); };
+  settings.answer_given = [](const term::Answer& a) { results::answer(a.question, a.line); };
   const auto start = Clock::now();
   term::run_scripted(display, program, settings);
   const double run_ms = ms_since(start);

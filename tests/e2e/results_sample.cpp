@@ -111,7 +111,7 @@ int main(int argc, char* argv[]) {
   recording.record().title = term::printable_title("Skuska \xC5\xA1tudenta, cvicenie 3");
   recording.record().date = "2026-01-02";
   term::RunSettings settings;
-  settings.answered = [](std::string_view q, std::string_view a) { results::answer(q, a); };
+  settings.answer_given = [](const term::Answer& a) { results::answer(a.question, a.line); };
   // The printer's bytes go nowhere: the record has the printed tables.
   settings.printer_device = [] {
     struct Nowhere final : term::PrinterDevice {
