@@ -11,6 +11,9 @@
 //                                          .straw_sets, .constants, .key_link)
 //   <!-- check: plowcost.built_in -->      the 28 values with their built-in values
 //   <!-- check: plowcost.c1_range -->      the next line names the C1 bounds
+//   <!-- check: scenario PROGRAM -->      the code block is a scenario file of
+//                                          PROGRAM, whose answers it takes
+//                                          without "Redo from start"
 //   <!-- check: run PROGRAM A | B | ... -->  the code block that follows is
 //                                          part of what PROGRAM shows when
 //                                          answered A, B, ... ("walkthrough"
@@ -18,6 +21,7 @@
 //                                          walk-through answers)
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -25,10 +29,12 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "catalogue.h"
 #include "comparison.h"
+#include "scenario/scenario.h"
 #include "scripted/scripted.h"
 #include "support/programs.h"
 #include "support/walkthrough.h"
@@ -254,6 +260,26 @@ void expect_excerpt(const std::string& at, const std::string& what, const Lines&
   ADD_FAILURE() << at << ": the excerpt is not what the program shows; it shows:\n" << all;
 }
 
+// A scenario file as a guide shows it: read as the program reads it, and
+// its answers taken as they are.
+void expect_scenario(const std::string& at, const std::string& what, const Lines& block) {
+  const std::string program = what.substr(what.find(' ') + 1);
+  std::string text;
+  for (const std::string& line : block) text += line + "\n";
+  const auto read = scenario::parse(text, program);
+  if (const auto* error = std::get_if<scenario::ReadError>(&read)) {
+    ADD_FAILURE() << at << ": line " << error->line << ": " << error->message();
+    return;
+  }
+  const auto& answers = std::get<scenario::Scenario>(read).answers;
+  ASSERT_FALSE(answers.empty()) << at;
+  std::string typed;
+  for (const std::string& answer : answers) typed += " | " + answer;
+  const Lines shown = shown_for(at, program, typed.substr(3));
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), "Redo from start"), 0)
+      << at << ": an answer of the scenario is refused";
+}
+
 class TeachersGuide : public testing::TestWithParam<const char*> {};
 
 TEST_P(TeachersGuide, QuotesTheProgramsOwnValuesAndScreens) {
@@ -296,6 +322,8 @@ TEST_P(TeachersGuide, QuotesTheProgramsOwnValuesAndScreens) {
       expect_built_in_data(at, check.rows);
     } else if (check.what == "plowcost.c1_range") {
       expect_c1_range(at, check.block);
+    } else if (check.what.starts_with("scenario ")) {
+      expect_scenario(at, check.what, check.block);
     } else if (check.what.starts_with("run ")) {
       expect_excerpt(at, check.what, check.block);
       ++excerpts;
