@@ -30,20 +30,8 @@ Screen unit_cost_graph(Planner& p) {
   term::clear_screen();
   results::begin_graph("Graf " + std::string(c.combine.label) +
                            " J=" + std::string(results::number_cell(c.J).trimmed()),
-                       {.title = "pocet obilnych kombajnov n",
-                        .unit = "ks",
-                        .canvas_from = 100,
-                        .canvas_to = 600,
-                        .value_from = 0,
-                        .value_to = 15,
-                        .ticks = {}},
-                       {.title = "jednotkove naklady",
-                        .unit = "Sk/ha",
-                        .canvas_from = 286,
-                        .canvas_to = 10,
-                        .value_from = 0,
-                        .value_to = 2000,
-                        .ticks = {}});
+                       results::axis("pocet obilnych kombajnov n", "ks", 100, 600, 0, 15),
+                       results::axis("jednotkove naklady", "Sk/ha", 286, 10, 0, 2000));
   set_color(11);
   draw_line(100, 10, 600, 10);
   draw_line(600, 10, 600, 286);

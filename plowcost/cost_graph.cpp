@@ -84,20 +84,8 @@ void plot_cost_points(const UnitCosts& u, Curves curves) {
 void draw_cost_graph(CostModel& m) {
   term::clear_screen();
   results::begin_graph("Graf C1=" + std::string(results::number_cell(m.C1).trimmed()),
-                       {.title = "rocna vykonnost Wr",
-                        .unit = "ha/rok",
-                        .canvas_from = 100,
-                        .canvas_to = 600,
-                        .value_from = 0,
-                        .value_to = 360,
-                        .ticks = {}},
-                       {.title = "naklady Nm",
-                        .unit = "Sk/ha",
-                        .canvas_from = 286,
-                        .canvas_to = 10,
-                        .value_from = 0,
-                        .value_to = 3000,
-                        .ticks = {}});
+                       results::axis("rocna vykonnost Wr", "ha/rok", 100, 600, 0, 360),
+                       results::axis("naklady Nm", "Sk/ha", 286, 10, 0, 3000));
   set_color(11);
   draw_line(100, 10, 600, 10);
   draw_line(600, 10, 600, 286);

@@ -186,6 +186,18 @@ void begin_graph(std::string_view name, Axis x, Axis y) {
   r->open().graph = true;
 }
 
+Axis axis(std::string_view title, std::string_view unit, Single canvas_from, Single canvas_to,
+          Single value_from, Single value_to) {
+  Axis a;
+  a.title = title;
+  a.unit = unit;
+  a.canvas_from = canvas_from;
+  a.canvas_to = canvas_to;
+  a.value_from = value_from;
+  a.value_to = value_to;
+  return a;
+}
+
 void tick(AxisName axis, Single value, Single canvas) {
   if (Graph* g = open_graph(current())) {
     axis_of(*g, axis).ticks.push_back({value, number_cell(value).shown, canvas});

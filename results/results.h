@@ -102,6 +102,10 @@ void end_line();
 // The axes without ticks; the frame's extent on the canvas and the values
 // at its ends.
 void begin_graph(std::string_view name, Axis x, Axis y);
+// An axis titled as the screen labels it, over canvas_from..canvas_to for
+// the values value_from..value_to.
+Axis axis(std::string_view title, std::string_view unit, Single canvas_from, Single canvas_to,
+          Single value_from, Single value_to);
 enum class AxisName { x, y };
 // A labelled position of an axis: its value and the canvas coordinate of
 // its tick.

@@ -142,6 +142,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "unexpected argument '--help'"}),
     test_names::by_name);
 
+// The command line of a program that does not print, after its name.
+CommandLine parsed_without_printer(std::vector<std::string> args) {
+  args.insert(args.begin(), "obilniny");
+  std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
+  for (auto& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  return parse_command_line(static_cast<int>(args.size()), argv.data(), false);
+}
+
 // --contrast chooses the palette of the window and the terminal, in both
 // programs.
 struct ContrastCase {
@@ -155,13 +165,7 @@ class ContrastOption : public testing::TestWithParam<ContrastCase> {};
 
 TEST_P(ContrastOption, ChoosesThePalette) {
   const ContrastCase& c = GetParam();
-  std::vector<std::string> args{"obilniny"};
-  args.insert(args.end(), c.args.begin(), c.args.end());
-  std::vector<char*> argv;
-  argv.reserve(args.size() + 1);
-  for (auto& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  const CommandLine line = parse_command_line(static_cast<int>(args.size()), argv.data(), false);
+  const CommandLine line = parsed_without_printer(c.args);
   EXPECT_EQ(line.error, c.error);
   EXPECT_EQ(line.action, c.error.empty() ? Action::run : Action::usage_error);
   if (c.error.empty()) {
@@ -300,13 +304,7 @@ TEST(CommandLineResultFiles, NameTheFilesAndTheTitle) {
       {{"--title=a", "--title", "b"}, {}, {}, {}, "--title is given twice"},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> args{"obilniny"};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    std::vector<char*> argv;
-    argv.reserve(args.size() + 1);
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    const CommandLine line = parse_command_line(static_cast<int>(args.size()), argv.data(), false);
+    const CommandLine line = parsed_without_printer(c.args);
     EXPECT_EQ(line.error, c.error) << c.args[0];
     if (c.error.empty()) {
       EXPECT_EQ(line.action, CommandLine::Action::run);

@@ -32,14 +32,18 @@ PY
   if ls -A "$run_dir" | grep -q "^\.$name"; then fail "$case_name: a temporary file is left"; fi
 }
 with_files() { echo "$program --export $run_dir/$1.xlsx --report $run_dir/$1.pdf"; }
+# From the title to the graph question below the table of C1 = 500000.
+to_graph_question() {
+  plowcost_to_table_question 500000
+  type_line 1
+  expect_screen plowcost.table
+  type_line ""
+  expect_screen plowcost.graph_question
+}
 
 start_run "Ctrl+C after a table" "$(with_files break)"
 screens_of plowcost
-plowcost_to_table_question 500000
-type_line 1
-expect_screen plowcost.table
-type_line ""
-expect_screen plowcost.graph_question
+to_graph_question
 press C-c
 expect_screen report.break
 dismiss_report
@@ -49,11 +53,7 @@ files_hold break "Tabulka C1=500000"
 # A screen table, then the printer's "Out of paper" at its first byte.
 start_run "a fault report" "$(with_files fault) --printer /dev/full"
 screens_of plowcost --printer out_of_paper@0
-plowcost_to_table_question 500000
-type_line 1
-expect_screen plowcost.table
-type_line ""
-expect_screen plowcost.graph_question
+to_graph_question
 type_line 2
 expect_screen plowcost.change_question
 type_line 1
@@ -111,11 +111,7 @@ if [ "$(id -u)" = 0 ] && mkdir "$run_dir/ro" "$run_dir/full" &&
   cp "$run_dir/full/book.xlsx" "$run_dir/old.xlsx"
   start_run "a full file system" "$program --export $run_dir/full/book.xlsx 2>$run_dir/err"
   screens_of plowcost
-  plowcost_to_table_question 500000
-  type_line 1
-  expect_screen plowcost.table
-  type_line ""
-  expect_screen plowcost.graph_question
+  to_graph_question
   type_line 1
   wait_for "SURADNICE PRIESECNIKA:"
   type_line 0
