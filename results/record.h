@@ -31,6 +31,9 @@
 //   crossing  where the curves of both sets cross (plowcost): the values,
 //             the digits shown and the canvas point the marks meet at
 //   legend    the lines the screen prints beside the graph, as cells
+// What a curve shows at a labelled position of the x axis is the point
+// whose x equals that tick's value (none where the program plotted none
+// there, as plowcost leaves out costs above its frame).
 //
 // A number cell's `shown` is its characters exactly as the screen prints
 // them, format_number's text with its sign position and trailing blank

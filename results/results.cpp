@@ -107,6 +107,11 @@ bool recording() {
   return current() != nullptr;
 }
 
+const Record* live_record() {
+  const Recording* r = current();
+  return r == nullptr ? nullptr : &r->record();
+}
+
 void begin_table(std::string_view name, std::initializer_list<Column> columns, Target target) {
   Recording* r = current();
   if (r == nullptr) return;

@@ -77,6 +77,9 @@ class Recording {
 // Whether a recording is alive: a program need not ask; for tests and
 // readers.
 bool recording();
+// The record of the live recording as it stands, for a reader that does not
+// own it (a presentation writing a graph's lines); null without one.
+const Record* live_record();
 
 // --- tables ---
 // `target`: where the program prints it.

@@ -158,6 +158,7 @@ const std::string on_printer = "2\r0\r";
 TEST(PlowcostResults, TablesGraphAndListingInTheOrderShown) {
   const RecordedRun run("plowcost", plowcost_session, plowcost::run_comparison);
   EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(results::live_record(), &run.recording.record());
   EXPECT_EQ(run.names(), (Lines{"Tabulka C1=500000", "Graf C1=500000", "Tabulka C1=250000",
                                 "Tabulka C1=300000 tlac", "Vypis hodnot tlac"}));
   run.expect_lines_shown(results::Target::printer);
