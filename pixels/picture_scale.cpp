@@ -9,13 +9,19 @@
 
 namespace term {
 
-ScaleAxis::ScaleAxis(int source, int target) : source_(source), target_(target) {
-  first_tap_.reserve(static_cast<std::size_t>(target) + 1);
+ScaleAxis::ScaleAxis(int source, int target)
+    : source_(source),
+      target_(target),
+      // A picture pixel at 1x or more shows one canvas pixel; smaller, it
+      // covers parts of S / T + 1 of them at most, S + T in all.
+      taps_(static_cast<std::size_t>(averages() ? source + target : target)),
+      first_tap_(static_cast<std::size_t>(target) + 1) {
+  std::size_t taps = 0;
   for (int t = 0; t < target; ++t) {
-    first_tap_.push_back(static_cast<int>(taps_.size()));
+    first_tap_[static_cast<std::size_t>(t)] = static_cast<int>(taps);
     if (!averages()) {
       // The canvas pixel whose span s * T / S .. (s + 1) * T / S holds t.
-      taps_.push_back(Tap{static_cast<int>((static_cast<long>(t + 1) * source - 1) / target), 1});
+      taps_[taps++] = Tap{static_cast<int>((static_cast<long>(t + 1) * source - 1) / target), 1};
       continue;
     }
     // In units of 1 / (S * T) of the whole: picture pixel t covers t * S to
@@ -24,10 +30,11 @@ ScaleAxis::ScaleAxis(int source, int target) : source_(source), target_(target) 
     const long to = from + source;
     for (long s = from / target; s * target < to; ++s) {
       const long covered = std::min(to, (s + 1) * target) - std::max(from, s * target);
-      taps_.push_back(Tap{static_cast<int>(s), static_cast<int>(covered)});
+      taps_[taps++] = Tap{static_cast<int>(s), static_cast<int>(covered)};
     }
   }
-  first_tap_.push_back(static_cast<int>(taps_.size()));
+  first_tap_[static_cast<std::size_t>(target)] = static_cast<int>(taps);
+  taps_.resize(taps);
 }
 
 int ScaleAxis::begin(int s) const {
@@ -63,6 +70,13 @@ float from_linear(float value) {
 // steps are well below one 8-bit level where the curve is steepest.
 constexpr int encode_steps = 1 << 14;
 
+// std::lround of `value` times `most` (in float), `value` taken from 0 to
+// 1: a product of 0 or more plus a half, exact in a double, rounded down.
+long nearest(float value, float most) {
+  return static_cast<long>(
+      std::floor(static_cast<double>(std::clamp(value, 0.0F, 1.0F) * most) + 0.5));
+}
+
 }  // namespace
 
 const std::array<std::array<float, 3>, 16>& linear_palette(Contrast contrast) {
@@ -87,12 +101,11 @@ std::uint8_t encode(float linear) {
     std::vector<std::uint8_t> values(encode_steps + 1);
     for (int i = 0; i <= encode_steps; ++i) {
       const float display = from_linear(static_cast<float>(i) / encode_steps);
-      values[static_cast<std::size_t>(i)] =
-          static_cast<std::uint8_t>(std::lround(std::clamp(display, 0.0F, 1.0F) * 255.0F));
+      values[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(nearest(display, 255.0F));
     }
     return values;
   }();
-  const long step = std::lround(std::clamp(linear, 0.0F, 1.0F) * encode_steps);
+  const long step = nearest(linear, encode_steps);
   return table[static_cast<std::size_t>(step)];
 }
 
