@@ -1,20 +1,34 @@
 // SPDX-License-Identifier: MIT
-// The page's side of the web page presentation (web/web_page.h):
-// the canvas and the cursor mark, the keys, the beep, the text mirror for
-// screen readers, the printer panel and the control that starts the program
-// again. The program calls the methods of `agromachPage`; the page's tests
-// read its counters and timings.
+// The page's side of the web page presentation (web/web_page.h): the canvas
+// at the size the page gives it, the cursor mark, the screen's text over
+// the canvas, the answer field, the keys and the touch buttons, the beep,
+// the log for screen readers, the legend of a graph, the printer panel, the
+// high-contrast setting and the control that starts the program again. The
+// program calls the methods of `agromachPage`; the page's tests read its
+// counters and timings.
 //
-// Keys are mapped as the window maps its keys: printable ASCII as typed, the
-// editor's named keys by their keys, Ctrl+letter as a terminal would send
-// it (Ctrl+C and Ctrl+Break end the run, Ctrl+T shows the key guide, Ctrl+H,
-// I, J and M are Backspace, Tab, line feed and Enter). A character outside
-// ASCII and any other Ctrl+letter are refused with a beep; the browser keeps
-// those Ctrl+letters for its own use. Keys that produce nothing (function
-// keys, Page Up, Shift alone) and the Alt and Meta combinations are the
-// browser's. While a program runs, every key it takes is kept from the
-// browser, so Backspace does not go back, Tab does not move the focus and,
-// where the browser lets a page have it, Ctrl+T opens no tab.
+// Keys typed while the screen has the focus go to the program, mapped as
+// the window maps its keys: printable ASCII as typed, the editor's named
+// keys by their keys, Ctrl+letter as a terminal would send it (Ctrl+C and
+// Ctrl+Break end the run, Ctrl+T shows the key guide, Ctrl+H, I, J and M
+// are Backspace, Tab, line feed and Enter). A character outside ASCII and
+// any other Ctrl+letter are refused with a beep; the browser keeps those
+// Ctrl+letters for its own use. Keys that produce nothing (function keys,
+// Page Up, Shift alone) and the Alt and Meta combinations are the
+// browser's, and so are the copy keys while text of the screen is selected
+// and the paste keys, whose line is then typed character by character.
+// Every key the program takes is kept from the browser, so Backspace does
+// not go back, Tab does not move the focus and, where the browser lets a
+// page have it, Ctrl+T opens no tab; Shift+Tab, which the editor does not
+// use, leaves the screen for the page's next control.
+//
+// The screen's focus is the answer field, an input element over the row
+// being edited, so that a tap on the screen opens a phone's on-screen
+// keyboard and a screen reader reads the field as a text box named by the
+// question. What such a keyboard or an input method types into it (input
+// and composition events) is typed into the program, and the field then
+// holds the line as the program shows it again. The touch buttons are the
+// keys an on-screen keyboard lacks.
 'use strict';
 
 var agromachPage = (function () {
@@ -25,6 +39,9 @@ var agromachPage = (function () {
   // The canvas fills a 4:3 picture, 640 x 480 at its own size.
   const pictureWidth = 640;
   const pictureHeight = 480;
+  // What the program is given instead of a key when the screen is to be
+  // painted again (web_page.cpp).
+  const repaint = -1;
 
   const $ = (id) => document.getElementById(id);
   const screen = $('screen');
@@ -32,22 +49,67 @@ var agromachPage = (function () {
   const context = canvas.getContext('2d', { alpha: false });
   const mark = $('cursor-mark');
   const text = $('screen-text');
+  const answer = $('answer');
+  const question = $('question');
+  const log = $('log');
+  const legend = $('legend');
+  const turn = $('turn');
+  const keyButtons = [...$('keys').querySelectorAll('button')];
   const restart = $('restart');
+  const contrastBox = $('contrast');
+  const copyButton = $('copy-screen');
+  const copied = $('copied');
   const printerPanel = $('printer');
   const printerText = $('printer-text');
   const save = $('printer-save');
+  const program = document.body.dataset.program;
 
   const codes = {};
   const keys = [];
+  const palettes = [];
   let waiting = null;
+  let rewaiting = false;
+  let repaintPending = false;
   let running = false;
   let restarting = null;
+  let restartShown = false;
   let audio = null;
   let sounding = null;
   let lastKeyTime = null;
   let painted = false;
   const printed = [];
   let printerShown = 0;
+  // The picture's size in device pixels where it is smaller than the canvas
+  // (0 otherwise).
+  let averaged = 0;
+  // What the screen reader is told (screen_log.js); the mark as shown; the
+  // key handed to the program since the last present was one the line
+  // being edited took; where that line began; the rows that scrolled off in
+  // the run; the line the answer field holds.
+  let screenLog = agromachScreenLog.log();
+  const shownMark = { visible: false, row: 1, col: 1 };
+  let typed = false;
+  let answerStart = null;
+  let scrolls = 0;
+  let line = { text: '', caret: 0 };
+  let composing = false;
+  let controlsShown = false;
+
+  // The setting kept from the last visit is read while the program's
+  // WebAssembly compiles, a first read of the storage being slow; should
+  // the program paint before, it paints again.
+  setTimeout(() => {
+    let kept = null;
+    try {
+      kept = localStorage.getItem('agromach-contrast');
+    } catch (error) {
+      // A browser that keeps nothing has the standard palette.
+    }
+    if ((kept === 'high') === contrastBox.checked) return;
+    contrastBox.checked = kept === 'high';
+    paintSwatches();
+    paintAgain();
+  });
 
   // The mark blinks as the window's does, shown for half the period, then
   // hidden: a timer flips its opacity twice a period, which the browser
@@ -65,6 +127,8 @@ var agromachPage = (function () {
     }, blinkHalfPeriod);
   };
 
+  const percent = (part, whole) => `${(100 * part) / whole}%`;
+
   const page = {
     // How often the run in progress (or the last) has waited for a key, and
     // beeped.
@@ -81,13 +145,31 @@ var agromachPage = (function () {
       codes[name] = code;
     },
 
+    // The red, green and blue of the 16 colours of a palette (0 the
+    // standard one, 1 high contrast).
+    definePalette(contrast, rgb) {
+      palettes[contrast] = rgb;
+      paintSwatches();
+    },
+
+    contrast: () => (contrastBox.checked ? 1 : 0),
+    pictureSize: () => averaged,
+
     startRun() {
+      screenLog = agromachScreenLog.log();
+      scrolls = 0;
+      typed = false;
       running = true;
       page.waits = 0;
       page.beeps = 0;
       keys.length = 0;
       restart.hidden = true;
-      screen.focus();
+      restartShown = false;
+      for (const button of keyButtons) button.disabled = false;
+      // Before the first frame the screen itself, whose keys are the
+      // program's too: an input element given the focus holds that frame
+      // back.
+      (controlsShown ? answer : screen).focus({ preventScroll: true });
     },
 
     endRun() {
@@ -95,21 +177,45 @@ var agromachPage = (function () {
       running = false;
       mark.hidden = true;
       blink(false);
+      for (const button of keyButtons) button.disabled = true;
     },
 
+    // Resolves to 1 when the control is used, or to `repaint`.
     waitForRestart() {
-      restart.hidden = false;
-      restart.focus();
+      if (repaintPending) {
+        repaintPending = false;
+        return Promise.resolve(repaint);
+      }
+      if (!restartShown) {
+        restartShown = true;
+        restart.hidden = false;
+        restart.focus();
+      }
       return new Promise((resolve) => {
         restarting = resolve;
       });
     },
 
-    paint(rgba, w, h) {
-      context.putImageData(new ImageData(new Uint8ClampedArray(rgba), w, h), 0, 0);
+    // The picture's pixels x, y, w x h of a picture of wholeWidth x
+    // wholeHeight.
+    paint(rgba, x, y, w, h, wholeWidth, wholeHeight) {
+      if (canvas.width !== wholeWidth || canvas.height !== wholeHeight) {
+        canvas.width = wholeWidth;
+        canvas.height = wholeHeight;
+        // Smaller than the canvas the picture is the averaged one, shown
+        // pixel for pixel.
+        canvas.classList.toggle('averaged', wholeWidth !== width);
+      }
+      // The whole picture painted anew takes in any change of size or
+      // palette before it.
+      if (w === wholeWidth && h === wholeHeight) repaintPending = false;
+      context.putImageData(new ImageData(new Uint8ClampedArray(rgba), w, h), x, y);
       if (!painted) {
         painted = true;
-        requestAnimationFrame(() => (page.timings.firstScreen = performance.now()));
+        requestAnimationFrame(() => {
+          page.timings.firstScreen = performance.now();
+          setTimeout(showControls);
+        });
       }
       if (lastKeyTime !== null) {
         const since = lastKeyTime;
@@ -119,29 +225,50 @@ var agromachPage = (function () {
     },
 
     showMark(visible, insert, row, col, rgb) {
+      Object.assign(shownMark, { visible, row, col });
       mark.hidden = !visible;
       // The blink starts over with every move, as in the window.
       blink(visible);
       if (!visible) return;
       const rows = insert ? cellHeight / 2 : 2;
       const style = mark.style;
-      style.left = `${(100 * (col - 1) * cellWidth) / width}%`;
-      style.top = `${(100 * (row * cellHeight - rows)) / height}%`;
-      style.width = `${(100 * cellWidth) / width}%`;
-      style.height = `${(100 * rows) / height}%`;
+      style.left = percent((col - 1) * cellWidth, width);
+      style.top = percent(row * cellHeight - rows, height);
+      style.width = percent(cellWidth, width);
+      style.height = percent(rows, height);
       style.background = `rgb(${rgb[0]}, ${rgb[1]}, ${rgb[2]})`;
     },
 
-    showText(rows, row, col) {
+    // The screen's rows and the text cursor; `cleared`: the screen was
+    // cleared since the last present; `graph`: it holds a drawing.
+    showText(rows, row, col, cleared, graph) {
       showPrinted();
       text.textContent = rows;
       text.dataset.row = String(row);
       text.dataset.col = String(col);
+      const shown = rows.split('\n');
+      announce(screenLog.take(shown, cleared, typed));
+      showAnswer(shown, row + 1, col + 1);
+      typed = false;
+      legend.hidden = !(graph && program === 'plowcost');
     },
 
+    // Row 1 as it scrolls off, while the program prints.
+    scrolledOff(row, cleared) {
+      scrolls += 1;
+      screenLog.scrolledOff(row, cleared);
+    },
+
+    // A key, or `repaint`.
     nextKey() {
-      page.waits += 1;
-      if (keys.length > 0) return Promise.resolve(keys.shift());
+      if (!rewaiting) page.waits += 1;
+      rewaiting = false;
+      if (repaintPending) {
+        repaintPending = false;
+        rewaiting = true;
+        return Promise.resolve(repaint);
+      }
+      if (keys.length > 0) return Promise.resolve(handOver(keys.shift()));
       return new Promise((resolve) => {
         waiting = resolve;
       });
@@ -187,9 +314,115 @@ var agromachPage = (function () {
     printerText.scrollTop = printerText.scrollHeight;
   }
 
+  // The lines that appeared on the screen, one a line, for the log.
+  function announce(lines) {
+    for (const said of lines) {
+      const entry = document.createElement('div');
+      entry.textContent = said;
+      log.append(entry);
+    }
+    while (log.childElementCount > 200) log.firstElementChild.remove();
+  }
+
+  // The answer field over the row being edited from where editing began
+  // (or at the text cursor while no line is edited), named by the question,
+  // which stays while the line is edited.
+  function showAnswer(shown, row, col) {
+    const editing = shownMark.visible;
+    if (editing && !typed) answerStart = { row: shownMark.row, col: shownMark.col, scrolls };
+    if (editing) {
+      row = answerStart.row - (scrolls - answerStart.scrolls);
+      col = answerStart.col;
+    }
+    if (!(editing && typed)) question.textContent = agromachScreenLog.questionAt(shown, row, col) || 'Odpoved';
+    line = editing
+      ? agromachScreenLog.answerLine(shown, row, col, shownMark.row, shownMark.col)
+      : { text: '', caret: 0 };
+    if (!composing) showLine();
+    const style = answer.style;
+    style.left = percent(col - 1, 80);
+    style.top = percent(Math.max(row, 1) - 1, 25);
+    style.width = percent(81 - col, 80);
+    style.height = percent(1, 25);
+    answer.readOnly = !editing;
+  }
+
+  // A key handed to the program: an editing key of the line being edited
+  // echoes there.
+  function handOver(key) {
+    typed = shownMark.visible && key !== codes.enter && key !== codes.ctrl_c;
+    return key;
+  }
+
+  function paintSwatches() {
+    const rgb = palettes[page.contrast()];
+    if (!rgb) return;
+    for (const swatch of legend.querySelectorAll('.swatch')) {
+      const c = Number(swatch.dataset.color) * 3;
+      swatch.style.background = `rgb(${rgb[c]}, ${rgb[c + 1]}, ${rgb[c + 2]})`;
+    }
+  }
+
+  // The field holds the line as the program shows it, the caret at the
+  // edit position.
+  function showLine() {
+    answer.value = line.text;
+    if (document.activeElement === answer) answer.setSelectionRange(line.caret, line.caret);
+  }
+
+  // A key for the program, from any of the page's ways of typing.
+  function send(key, stamp) {
+    if (!running || key === undefined) return;
+    lastKeyTime = stamp;
+    if (waiting) {
+      const resolve = waiting;
+      waiting = null;
+      resolve(handOver(key));
+    } else {
+      keys.push(key);
+    }
+  }
+
+  function paintAgain() {
+    if (waiting) {
+      const resolve = waiting;
+      waiting = null;
+      rewaiting = true;
+      resolve(repaint);
+    } else if (restarting) {
+      const resolve = restarting;
+      restarting = null;
+      resolve(repaint);
+    } else {
+      repaintPending = true;
+    }
+  }
+
+  const characterKey = (c) => {
+    if (c === '\t') return codes.tab;
+    const code = c.codePointAt(0);
+    return code >= 0x20 && code <= 0x7e ? codes.character | code : codes.refused;
+  };
+  const typeText = (typed, stamp) => {
+    for (const c of typed) send(characterKey(c), stamp);
+  };
+
+  const selectedText = () => {
+    const selection = document.getSelection();
+    return selection !== null && !selection.isCollapsed && selection.toString() !== '';
+  };
+  const ctrlOnly = (event) => event.ctrlKey && !event.altKey && !event.metaKey;
+
   // The editor key of a key event, or null for a key the browser keeps.
   function editorKey(event) {
     const ctrl = event.ctrlKey && !event.altKey;
+    if (ctrlOnly(event) && (event.code === 'KeyC' || event.key === 'Insert') && selectedText()) {
+      return null;
+    }
+    if (event.key === 'Copy' || event.key === 'Paste') return null;
+    if ((ctrlOnly(event) && event.code === 'KeyV') || (event.shiftKey && event.key === 'Insert')) {
+      return null;
+    }
     const named = {
       Enter: 'enter',
       Backspace: 'backspace',
@@ -212,62 +445,174 @@ var agromachPage = (function () {
     }
     const characters = [...event.key];
     if (characters.length !== 1 || event.ctrlKey !== event.altKey) return null;
-    const c = event.key.codePointAt(0);
-    if (c >= 0x20 && c <= 0x7e) return codes.character | c;
-    return codes.refused;
+    return characterKey(event.key);
   }
 
-  window.addEventListener(
-    'keydown',
-    (event) => {
-      if (!running || event.isComposing) return;
-      const key = editorKey(event);
-      if (key === null || key === undefined) return;
-      // A Ctrl+letter the editor refuses beeps but stays the browser's: a
-      // page should not take Ctrl+R, Ctrl+W or Ctrl+L from its user.
-      if (key !== codes.refused || !event.ctrlKey) event.preventDefault();
-      lastKeyTime = event.timeStamp;
-      if (waiting) {
-        const resolve = waiting;
-        waiting = null;
-        resolve(key);
-      } else {
-        keys.push(key);
-      }
-    },
-    true,
-  );
+  screen.addEventListener('keydown', (event) => {
+    // Keys an input method composes with are its own.
+    if (!running || event.isComposing || event.keyCode === 229) return;
+    if (event.key === 'Tab' && event.shiftKey && !event.ctrlKey && !event.altKey && !event.metaKey) {
+      event.preventDefault();
+      (keyButtons.find((button) => !button.disabled) || copyButton).focus();
+      return;
+    }
+    const key = editorKey(event);
+    if (key === null || key === undefined) return;
+    // A Ctrl+letter the editor refuses beeps but stays the browser's: a
+    // page should not take Ctrl+R, Ctrl+W or Ctrl+L from its user.
+    if (key !== codes.refused || !event.ctrlKey) event.preventDefault();
+    send(key, event.timeStamp);
+  });
+
+  // What an on-screen keyboard types without key events, and an input
+  // method's composed text; the field then shows the program's line again.
+  answer.addEventListener('compositionstart', () => {
+    composing = true;
+  });
+  answer.addEventListener('compositionend', (event) => {
+    composing = false;
+    typeText(event.data || '', event.timeStamp);
+    showLine();
+  });
+  answer.addEventListener('input', (event) => {
+    if (composing || event.isComposing || event.inputType === 'insertCompositionText') return;
+    const type = event.inputType;
+    if (type === 'insertText' || type === 'insertReplacementText') {
+      typeText(event.data || '', event.timeStamp);
+    } else if (type === 'deleteContentBackward') {
+      send(codes.backspace, event.timeStamp);
+    } else if (type === 'deleteContentForward') {
+      send(codes.del, event.timeStamp);
+    } else if (type === 'insertLineBreak' || type === 'insertParagraph') {
+      send(codes.enter, event.timeStamp);
+    }
+    showLine();
+  });
+  // A pasted text's first line, each character as if typed.
+  screen.addEventListener('paste', (event) => {
+    if (!running) return;
+    event.preventDefault();
+    const pasted = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
+    typeText(pasted.split(/\r\n|\r|\n/)[0], event.timeStamp);
+  });
+  // A tap or click on the screen that selects nothing gives the answer
+  // field the focus, which opens an on-screen keyboard.
+  screen.addEventListener('click', () => {
+    if (running && !selectedText()) answer.focus({ preventScroll: true });
+  });
+
+  for (const button of keyButtons) {
+    // A touch button leaves the focus, and with it the on-screen keyboard,
+    // in the answer field.
+    button.addEventListener('mousedown', (event) => {
+      if (document.activeElement === answer) event.preventDefault();
+    });
+    button.addEventListener('click', (event) => {
+      const name = button.dataset.key;
+      if (name === 'ctrl_c' && !confirm('Prerusit beh programu? (Ctrl+C)')) return;
+      send(codes[name], event.timeStamp);
+    });
+  }
 
   restart.addEventListener('click', () => {
     if (!restarting) return;
     const resolve = restarting;
     restarting = null;
-    resolve();
+    resolve(1);
+  });
+
+  contrastBox.addEventListener('change', () => {
+    try {
+      localStorage.setItem('agromach-contrast', contrastBox.checked ? 'high' : 'normal');
+    } catch (error) {
+      // A browser that keeps nothing has the setting for this page alone.
+    }
+    paintSwatches();
+    paintAgain();
+  });
+
+  copyButton.addEventListener('click', async () => {
+    const rows = `${text.textContent}\n`;
+    let done = false;
+    try {
+      await navigator.clipboard.writeText(rows);
+      done = true;
+    } catch (error) {
+      // Where the page may not write the clipboard itself (a page from the
+      // disk in some browsers), the copy command does.
+      const area = document.createElement('textarea');
+      area.value = rows;
+      area.className = 'visually-hidden';
+      document.body.append(area);
+      area.select();
+      done = document.execCommand('copy');
+      area.remove();
+      copyButton.focus();
+    }
+    copied.textContent = done ? 'Obrazovka je skopirovana.' : 'Obrazovku sa nepodarilo skopirovat.';
   });
 
   save.addEventListener('click', () => {
     const file = new Blob([page.printedBytes()], { type: 'text/plain' });
     const link = document.createElement('a');
     link.href = URL.createObjectURL(file);
-    link.download = `${document.body.dataset.program}-tlac.txt`;
+    link.download = `${program}-tlac.txt`;
     document.body.appendChild(link);
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), 1000);
   });
 
-  // The picture at the largest whole multiple of 640 x 480 device pixels
-  // that fits the window, at least 640 x 480.
+  // The picture at 4:3 as large as the window allows, the controls beside
+  // it where that leaves it as large, else below it: a whole multiple of
+  // 640 x 480 device pixels where one fills at least 7/8 of the room, any
+  // size otherwise, but not below half the canvas's size (320 x 240, the
+  // window's least), where a stroke of one pixel would fade. Smaller than
+  // 640 x 480 the program paints the averaged picture at that size.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    const box = screen.parentElement;
-    const padding = parseFloat(getComputedStyle(box).paddingLeft) + parseFloat(getComputedStyle(box).paddingRight);
-    const room = (box.clientWidth - padding) * ratio;
-    const tall = (window.innerHeight - 40) * ratio;
-    const scale = Math.max(1, Math.floor(Math.min(room / pictureWidth, tall / pictureHeight)));
-    screen.style.width = `${(pictureWidth * scale) / ratio}px`;
-    screen.style.height = `${(pictureHeight * scale) / ratio}px`;
+    const box = screen.parentElement.parentElement;
+    const style = getComputedStyle(box);
+    const room = box.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    const tall = (window.innerHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom)) * ratio;
+    const factor = (across) => {
+      const f = Math.max(Math.min((across * ratio) / pictureWidth, tall / pictureHeight), 0.5);
+      return f >= 1 && Math.floor(f) / f >= 0.875 ? Math.floor(f) : f;
+    };
+    const f = Math.max(factor(room), factor(room - 272));
+    const w = Math.round(f) === f ? pictureWidth * f : Math.floor((pictureWidth * f) / 4) * 4;
+    const h = (w * 3) / 4;
+    screen.style.width = `${w / ratio}px`;
+    screen.style.height = `${h / ratio}px`;
+    if (controlsShown) fitText();
+    turn.hidden = !(w / ratio < 480 && window.innerHeight > window.innerWidth);
+    const size = w < pictureWidth ? (w << 16) | h : 0;
+    if (size !== averaged) {
+      averaged = size;
+      paintAgain();
+    }
   }
+  // The screen's text over the canvas, a row a cell high and 80 characters
+  // wide, so that a selection covers what it shows.
+  function fitText() {
+    const cell = screen.clientHeight / 25;
+    context.font = `${cell * 0.8}px monospace`;
+    const advance = context.measureText('M'.repeat(80)).width / 80;
+    text.style.font = `${cell * 0.8}px/${cell}px monospace`;
+    text.style.transform = `scaleX(${screen.clientWidth / 80 / advance})`;
+  }
+  // The page's controls and the screen's text come once the program's
+  // screen is there (or after a second, should it not come), so that the
+  // first frame shows the screen as soon as it can; the answer field takes
+  // the focus then.
+  function showControls() {
+    if (controlsShown) return;
+    controlsShown = true;
+    document.body.classList.add('ready');
+    fitText();
+    if (document.activeElement === screen) answer.focus({ preventScroll: true });
+  }
+  setTimeout(showControls, 1000);
   window.addEventListener('resize', fit);
   fit();
 

@@ -3,30 +3,45 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <tuple>
 
 #include "pixels/canvas_pixels.h"
 #include "pixels/palette.h"
+#include "pixels/picture_scale.h"
 
 // The calls into the page's script (web/page.js); each is one method of its
 // `agromachPage` object.
 EM_JS(void, page_define_key, (const char* name, int code),
       { agromachPage.defineKey(UTF8ToString(name), code); });
+EM_JS(void, page_define_palette, (int contrast, const std::uint8_t* rgb),
+      { agromachPage.definePalette(contrast, Array.from(HEAPU8.subarray(rgb, rgb + 48))); });
 EM_JS(void, page_start_run, (), { agromachPage.startRun(); });
-EM_JS(void, page_paint, (const std::uint8_t* rgba, int width, int height),
-      { agromachPage.paint(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
+EM_JS(int, page_contrast, (), { return agromachPage.contrast(); });
+EM_JS(int, page_picture_size, (), { return agromachPage.pictureSize(); });
+EM_JS(void, page_paint,
+      (const std::uint8_t* rgba, int x, int y, int width, int height, int whole_width,
+       int whole_height),
+      {
+        agromachPage.paint(HEAPU8.subarray(rgba, rgba + width * height * 4), x, y, width, height,
+                           whole_width, whole_height);
+      });
 EM_JS(void, page_show_mark,
       (int visible, int insert, int row, int col, int red, int green, int blue), {
         agromachPage.showMark(!!visible, !!insert, row, col, [ red, green, blue ]);
       });
-EM_JS(void, page_show_text, (const char* text, int row, int col),
-      { agromachPage.showText(UTF8ToString(text), row, col); });
+EM_JS(void, page_show_text, (const char* text, int row, int col, int cleared, int graph),
+      { agromachPage.showText(UTF8ToString(text), row, col, !!cleared, !!graph); });
+EM_JS(void, page_scrolled_off, (const char* row, int cleared),
+      { agromachPage.scrolledOff(UTF8ToString(row), !!cleared); });
 EM_ASYNC_JS(int, page_next_key, (), { return await agromachPage.nextKey(); });
 EM_JS(void, page_beep, (), { agromachPage.beep(); });
 EM_ASYNC_JS(void, page_settle_and_discard_keys, (int ms),
             { await agromachPage.settleAndDiscardKeys(ms); });
 EM_JS(void, page_end_run, (), { agromachPage.endRun(); });
-EM_ASYNC_JS(void, page_wait_for_restart, (), { await agromachPage.waitForRestart(); });
+EM_ASYNC_JS(int, page_wait_for_restart, (), { return await agromachPage.waitForRestart(); });
 EM_JS(void, page_print_byte, (int byte), { agromachPage.printByte(byte); });
 
 namespace term {
@@ -37,6 +52,40 @@ constexpr int key_code_count = static_cast<int>(KeyCode::ignored) + 1;
 // A key as the page's script gives it: the code, and the character in the
 // low byte.
 constexpr int key_code_shift = 8;
+// What the page's script gives instead of a key, or of the restart, when
+// the screen wants painting again (a new size or palette).
+constexpr int repaint = -1;
+
+bool has_drawing(const ScreenModel& model) {
+  for (int row = 1; row <= ScreenModel::rows; ++row) {
+    for (int col = 1; col <= ScreenModel::width; ++col) {
+      if (model.has_drawing(row, col)) return true;
+    }
+  }
+  return false;
+}
+
+// A clear marks every cell of every row changed; nothing else changes the
+// whole of row 25 (the key guide's text is shorter than the row, and a
+// scroll leaves the row alone).
+int cleared_since_present(const ScreenModel& model) {
+  const ChangedColumns bottom = model.changed_columns(ScreenModel::rows);
+  return bottom.first == 1 && bottom.last == ScreenModel::width ? 1 : 0;
+}
+
+// The cells that changed since the last present, as one rectangle.
+std::optional<CellArea> changed_area(const ScreenModel& model) {
+  std::optional<CellArea> area;
+  for (int row = 1; row <= ScreenModel::rows; ++row) {
+    const ChangedColumns changed = model.changed_columns(row);
+    if (!changed.any()) continue;
+    if (!area) area = CellArea{row, row, changed.first, changed.last};
+    area->last_row = row;
+    area->first_col = std::min(area->first_col, changed.first);
+    area->last_col = std::max(area->last_col, changed.last);
+  }
+  return area;
+}
 
 class PagePrinter final : public PrinterDevice {
  public:
@@ -49,43 +98,120 @@ class PagePrinter final : public PrinterDevice {
 
 }  // namespace
 
-WebPage::WebPage()
-    : pixels_(canvas_pixel_count),
-      shown_pixels_(canvas_pixel_count),
-      rgba_(canvas_pixel_count * 4) {
+WebPage::WebPage() : shown_pixels_(canvas_pixel_count), rgba_(canvas_pixel_count * 4) {
   for (int code = 0; code < key_code_count; ++code) {
     const auto name = std::string(key_code_name(static_cast<KeyCode>(code)));
     page_define_key(name.c_str(), code << key_code_shift);
   }
+  static_assert(sizeof(Palette) == 48, "a palette is its 16 colours' red, green and blue");
+  page_define_palette(0, &ega_palette[0].r);
+  page_define_palette(1, &high_contrast_palette[0].r);
   page_start_run();
 }
 
 void WebPage::present(const ScreenModel& model) {
-  canvas_pixels(model, CanvasPixels(pixels_.data(), pixels_.size()));
-  if (!painted_ || pixels_ != shown_pixels_) {
-    pixels_.swap(shown_pixels_);
-    for (std::size_t i = 0; i < canvas_pixel_count; ++i) {
-      const Rgb rgb = ega_rgb(shown_pixels_[i]);
-      rgba_[i * 4] = rgb.r;
-      rgba_[i * 4 + 1] = rgb.g;
-      rgba_[i * 4 + 2] = rgb.b;
-      rgba_[i * 4 + 3] = 0xFF;
-    }
-    page_paint(rgba_.data(), ScreenModel::canvas_width, ScreenModel::canvas_height);
-    painted_ = true;
+  const CanvasPixels pixels(shown_pixels_.data(), shown_pixels_.size());
+  if (!painted_ || page_contrast() != (contrast_ == Contrast::high ? 1 : 0) ||
+      page_picture_size() != picture_size_) {
+    canvas_pixels(model, pixels);
+    paint();
+  } else if (const std::optional<CellArea> area = changed_area(model)) {
+    // A typed key changes a cell or two.
+    canvas_pixels(model, *area, pixels);
+    paint(*area);
   }
   if (model.cursor_mark() != mark_ || model.color() != mark_color_) {
     mark_ = model.cursor_mark();
     mark_color_ = model.color();
-    const Rgb rgb = ega_rgb(static_cast<std::uint8_t>(mark_color_));
-    page_show_mark(mark_.visible ? 1 : 0, mark_.insert ? 1 : 0, mark_.row, mark_.col, rgb.r, rgb.g,
-                   rgb.b);
+    show_mark();
   }
-  page_show_text(page_screen_text(model).c_str(), model.cursor_row() - 1, model.cursor_col() - 1);
+  page_show_text(page_screen_text(model).c_str(), model.cursor_row() - 1, model.cursor_col() - 1,
+                 cleared_since_present(model), has_drawing(model) ? 1 : 0);
+}
+
+void WebPage::ScrolledOff::row_scrolled_off(const std::string& row) {
+  // Rows scroll while the program prints, between presents: the model is
+  // the run's.
+  page_scrolled_off(row.c_str(), cleared_since_present(screen()));
+}
+
+void WebPage::paint() {
+  contrast_ = page_contrast() != 0 ? Contrast::high : Contrast::normal;
+  picture_size_ = page_picture_size();
+  paint(CellArea{});
+}
+
+void WebPage::paint(const CellArea& area) {
+  // The canvas pixels x0..x1-1, y0..y1-1.
+  int x0 = (area.first_col - 1) * ScreenModel::cell_width;
+  int x1 = area.last_col * ScreenModel::cell_width;
+  int y0 = (area.first_row - 1) * ScreenModel::cell_height;
+  int y1 = area.last_row * ScreenModel::cell_height;
+  int width = picture_size_ >> 16;
+  int height = picture_size_ & 0xFFFF;
+  if (width <= 0 || height <= 0 || width > ScreenModel::canvas_width ||
+      height > ScreenModel::canvas_height * 2) {
+    width = ScreenModel::canvas_width;
+    height = ScreenModel::canvas_height;
+  }
+  std::size_t i = 0;
+  if (width == ScreenModel::canvas_width && height == ScreenModel::canvas_height) {
+    const Palette& palette = palette_of(contrast_);
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x, i += 4) {
+        const Rgb rgb =
+            palette[shown_pixels_[static_cast<std::size_t>(y) * ScreenModel::canvas_width +
+                                  static_cast<std::size_t>(x)] &
+                    0x0F];
+        rgba_[i] = rgb.r;
+        rgba_[i + 1] = rgb.g;
+        rgba_[i + 2] = rgb.b;
+        rgba_[i + 3] = 0xFF;
+      }
+    }
+  } else {
+    // Smaller than the canvas: the window's averaged picture, of which the
+    // pixels that show any of the area's, each averaged over all the canvas
+    // pixels it covers.
+    if (!scale_ || scale_->width() != width || scale_->height() != height ||
+        scale_->contrast() != contrast_) {
+      scale_.emplace(width, height, contrast_);
+    }
+    const auto color_at = [this](int x, int y) {
+      return shown_pixels_[static_cast<std::size_t>(y) * ScreenModel::canvas_width +
+                           static_cast<std::size_t>(x)];
+    };
+    const ScaleAxis& columns = scale_->columns();
+    const ScaleAxis& rows = scale_->rows();
+    std::tie(x0, x1, y0, y1) =
+        std::tuple(columns.begin(x0), columns.end(x1 - 1), rows.begin(y0), rows.end(y1 - 1));
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x, i += 4) {
+        const Rgb rgb = scale_->pixel(x, y, color_at);
+        rgba_[i] = rgb.r;
+        rgba_[i + 1] = rgb.g;
+        rgba_[i + 2] = rgb.b;
+        rgba_[i + 3] = 0xFF;
+      }
+    }
+  }
+  page_paint(rgba_.data(), x0, y0, x1 - x0, y1 - y0, width, height);
+  painted_ = true;
+}
+
+void WebPage::show_mark() {
+  const Rgb rgb = palette_of(contrast_)[static_cast<std::size_t>(mark_color_ & 0x0F)];
+  page_show_mark(mark_.visible ? 1 : 0, mark_.insert ? 1 : 0, mark_.row, mark_.col, rgb.r, rgb.g,
+                 rgb.b);
 }
 
 Key WebPage::read_key() {
-  const int key = page_next_key();
+  int key = page_next_key();
+  while (key == repaint) {
+    paint();
+    show_mark();
+    key = page_next_key();
+  }
   const auto code = static_cast<KeyCode>(key >> key_code_shift);
   if (code == KeyCode::character) return Key::character(static_cast<char>(key & 0xFF));
   return Key::of(code);
@@ -108,7 +234,8 @@ void WebPage::restore() {
 }
 
 void WebPage::wait_for_restart() {
-  page_wait_for_restart();
+  // The last screen stays, at the page's size and in its palette.
+  while (page_wait_for_restart() == repaint) paint();
   page_start_run();
 }
 

@@ -4,24 +4,36 @@
 // the page's elements; this side hands it what the model shows.
 //
 // The screen is the window's picture: the 640 x 350 canvas in the exact EGA
-// levels of palette.h with the glyph table of canvas_pixels.h, shown at the
-// 4:3 aspect and scaled by the nearest neighbour; the editor's cursor mark
+// levels of palette.h (or its high-contrast palette, a setting of the page)
+// with the glyph table of canvas_pixels.h, shown at the 4:3 aspect at the
+// size the page gives it. At that size or more the canvas holds exactly the
+// model's pixels and the page scales it by the nearest neighbour; smaller,
+// the canvas is the picture averaged as the window averages it
+// (picture_scale.h), so that every stroke stays. The editor's cursor mark
 // blinks over its cell in the current colour (the bottom two pixel rows in
 // overwrite mode, the lower half in insert mode) on a layer of its own, so
-// the canvas holds exactly the model's pixels. At every present the 25 text
-// rows without their trailing blanks, and the text cursor's row and column
-// counted from 0, go to the element `screen-text` for screen readers.
+// the canvas holds only the screen. At every present the 25 text rows
+// without their trailing blanks, and the text cursor's row and column
+// counted from 0, go to the element `screen-text`, the screen's text over
+// the canvas, with whether the screen was cleared since the last present
+// and whether it holds a drawing (a graph); each row that scrolls off the
+// top goes to the page as it leaves. From them the page tells a screen
+// reader each line as it appears and fills its answer field
+// (web/screen_log.js).
 //
-// Keys come from the page's key events, mapped as the window maps its keys;
-// read_key waits for one without blocking the browser (the build links with
-// ASYNCIFY). The beep is a short square wave through Web Audio. The page
-// never goes away under a run, so nothing here throws DisplayClosed;
-// restore only takes the cursor mark away: the last screen stays.
+// Keys come from the page's key and input events, mapped as the window maps
+// its keys; read_key waits for one without blocking the browser (the build
+// links with ASYNCIFY), and paints the screen again meanwhile when the page
+// changes its size or its palette. The beep is a short square wave through
+// Web Audio. The page never goes away under a run, so nothing here throws
+// DisplayClosed; restore only takes the cursor mark away: the last screen
+// stays.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +41,9 @@
 #include "core/printer.h"
 #include "core/screen_model.h"
 #include "core/terminal.h"
+#include "pixels/canvas_pixels.h"
+#include "pixels/palette.h"
+#include "pixels/picture_scale.h"
 
 namespace term {
 
@@ -48,13 +63,29 @@ class WebPage final : public Presentation {
   // waits until it is used; the keys go back to the page meanwhile.
   void wait_for_restart();
 
+  // Told of the rows that scroll off during a run (RunSettings): they go
+  // to the page as they leave.
+  ScrollObserver& scroll_observer() { return scrolled_off_; }
+
  private:
-  std::vector<std::uint8_t> pixels_;
+  // All the shown pixels, in the palette and at the size the page has now.
+  void paint();
+  // The shown pixels of the cells in `area`, in the palette and at the size
+  // of the last whole paint.
+  void paint(const CellArea& area);
+  void show_mark();
+
   std::vector<std::uint8_t> shown_pixels_;
   std::vector<std::uint8_t> rgba_;
   bool painted_ = false;
+  Contrast contrast_ = Contrast::normal;
+  int picture_size_ = 0;
+  std::optional<PictureScale> scale_;
   CursorMark mark_;
   int mark_color_ = -1;
+  struct ScrolledOff final : ScrollObserver {
+    void row_scrolled_off(const std::string& row) override;
+  } scrolled_off_;
 };
 
 // The text of `screen-text`: the rows 1..25 without their trailing blanks,

@@ -9,6 +9,7 @@ int run_in_page(const std::function<void()>& program, const RunSettings& given) 
   RunSettings settings = given;
   if (!settings.printer_device) settings.printer_device = page_printer;
   WebPage page;
+  settings.scroll_observer = &page.scroll_observer();
   for (;;) {
     run(page, program, settings);
     page.wait_for_restart();

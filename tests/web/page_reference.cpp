@@ -10,20 +10,26 @@
 // OUT gets, for every key wait in order, a line "wait ROW COL BEEPS MARK"
 // (the text cursor counted from 0, the beeps so far, the editor's cursor
 // mark) and the 25 rows of page_screen_text; when the run ends before the
-// keys run out, a line "end STATUS" and the last screen the same way. For
-// each WAIT number given (counted from 0), OUT.WAIT.pixels gets the canvas
-// pixels at that wait, one colour number a byte.
+// keys run out, a line "end STATUS" and the last screen the same way; then
+// a line "transcript N" and N lines: every row that scrolled off the top,
+// then the rows of the last screen. For each WAIT given as a number
+// (counted from 0), OUT.WAIT gets the canvas pixels at that wait, one
+// colour number a byte; for one given as NUMBER@WIDTHxHEIGHT, or
+// NUMBER@WIDTHxHEIGHT@high, OUT.WAIT gets the window's picture of that size
+// (picture_scale.h) in the standard or the high-contrast palette, three
+// bytes a pixel.
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "pixels/canvas_pixels.h"
+#include "pixels/picture_scale.h"
 #include "scripted/scripted.h"
 #include "support/key_names.h"
 #include "support/programs.h"
@@ -49,11 +55,33 @@ class AcceptingPrinter final : public term::PrinterDevice {
   term::DeviceStatus write(unsigned char) override { return term::DeviceStatus::ok; }
 };
 
-// The scripted presentation, with what it shows written down at each key wait.
-class Recorder final : public term::Presentation {
+// What is written of the canvas at a wait: its colour numbers, or the
+// window's picture of a size in a palette.
+struct PixelsAt {
+  std::string name;
+  int width = 0;  // 0: the colour numbers
+  int height = 0;
+  term::Contrast contrast = term::Contrast::normal;
+};
+
+PixelsAt pixels_at(const std::string& arg) {
+  PixelsAt at{arg};
+  const auto size = arg.find('@');
+  if (size == std::string::npos) return at;
+  const auto by = arg.find('x', size);
+  if (by == std::string::npos) throw std::runtime_error("no picture size in " + arg);
+  at.width = std::stoi(arg.substr(size + 1, by - size - 1));
+  at.height = std::stoi(arg.substr(by + 1));
+  if (arg.ends_with("@high")) at.contrast = term::Contrast::high;
+  return at;
+}
+
+// The scripted presentation, with what it shows written down at each key
+// wait, and the rows that scroll off.
+class Recorder final : public term::Presentation, public term::ScrollObserver {
  public:
   Recorder(const std::vector<Key>& keys, std::ostream& out, std::string out_path,
-           std::set<int> pixel_waits)
+           std::multimap<int, PixelsAt> pixel_waits)
       : scripted_(keys),
         out_(out),
         out_path_(std::move(out_path)),
@@ -65,7 +93,8 @@ class Recorder final : public term::Presentation {
     write_screen("wait " + std::to_string(model.cursor_row() - 1) + " " +
                  std::to_string(model.cursor_col() - 1) + " " + std::to_string(scripted_.beeps()) +
                  " " + mark(model));
-    if (pixel_waits_.contains(waits_)) write_pixels();
+    const auto [first, last] = pixel_waits_.equal_range(waits_);
+    for (auto at = first; at != last; ++at) write_pixels(at->second);
     ++waits_;
     return scripted_.read_key();
   }
@@ -74,6 +103,13 @@ class Recorder final : public term::Presentation {
   void restore() override { scripted_.restore(); }
 
   void write_end(int status) { write_screen("end " + std::to_string(status)); }
+
+  void row_scrolled_off(const std::string& row) override { scrolled_off_.push_back(row); }
+  void write_transcript() {
+    out_ << "transcript " << scrolled_off_.size() + term::ScreenModel::rows << '\n';
+    for (const std::string& row : scrolled_off_) out_ << row << '\n';
+    out_ << term::page_screen_text(scripted_.shown()) << '\n';
+  }
 
  private:
   // "-" for no cursor mark; else its row and column (from 1), its shape and
@@ -89,9 +125,17 @@ class Recorder final : public term::Presentation {
     out_ << head << '\n' << term::page_screen_text(scripted_.shown()) << '\n';
   }
 
-  void write_pixels() {
-    const std::vector<std::uint8_t> pixels = term::canvas_pixels(scripted_.shown());
-    const std::string path = out_path_ + "." + std::to_string(waits_) + ".pixels";
+  void write_pixels(const PixelsAt& at) {
+    std::vector<std::uint8_t> pixels = term::canvas_pixels(scripted_.shown());
+    if (at.width > 0) {
+      const term::PictureScale scale(at.width, at.height, at.contrast);
+      std::vector<std::uint8_t> rgb;
+      for (const term::Rgb pixel : term::scaled_picture(scripted_.shown(), scale)) {
+        rgb.insert(rgb.end(), {pixel.r, pixel.g, pixel.b});
+      }
+      pixels.swap(rgb);
+    }
+    const std::string path = out_path_ + "." + at.name;
     std::ofstream file(path, std::ios::binary);
     file.write(reinterpret_cast<const char*>(pixels.data()),
                static_cast<std::streamsize>(pixels.size()));
@@ -101,7 +145,8 @@ class Recorder final : public term::Presentation {
   term::ScriptedPresentation scripted_;
   std::ostream& out_;
   std::string out_path_;
-  std::set<int> pixel_waits_;
+  std::multimap<int, PixelsAt> pixel_waits_;
+  std::vector<std::string> scrolled_off_;
   int waits_ = 0;
 };
 
@@ -115,18 +160,20 @@ int main(int argc, char** argv) {
   try {
     const std::function<void()>* const program = test_programs::named(argv[1]);
     if (program == nullptr) throw std::runtime_error(std::string("no program ") + argv[1]);
-    std::set<int> pixel_waits;
-    for (int i = 4; i < argc; ++i) pixel_waits.insert(std::stoi(argv[i]));
+    std::multimap<int, PixelsAt> pixel_waits;
+    for (int i = 4; i < argc; ++i) pixel_waits.emplace(std::stoi(argv[i]), pixels_at(argv[i]));
     std::ofstream out(argv[3]);
     Recorder recorder(read_keys(argv[2]), out, argv[3], pixel_waits);
     try {
       term::RunSettings settings;
       settings.printer_device = [] { return std::make_unique<AcceptingPrinter>(); };
+      settings.scroll_observer = &recorder;
       const int status = term::run(recorder, *program, settings);
       recorder.write_end(status);
     } catch (const term::ScriptExhausted&) {
       // The program waits for a key beyond the script, as the page's does.
     }
+    recorder.write_transcript();
     out.close();
     if (!out) throw std::runtime_error(std::string("cannot write ") + argv[3]);
     return 0;

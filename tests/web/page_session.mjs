@@ -112,8 +112,9 @@ export async function serveFolder(folder) {
   };
 }
 
-// Opens the page at `address`, from the disk when none is given.
-export async function openPage(opts, address = pathToFileURL(opts.page).href) {
+// Opens the page at `address`, from the disk when none is given, on a
+// desktop's window or on `device` (puppeteer's KnownDevices).
+export async function openPage(opts, address = pathToFileURL(opts.page).href, device = null) {
   const browser = await puppeteer.launch(
     opts.browser === 'firefox'
       ? { browser: 'firefox', executablePath: opts.executable, headless: true }
@@ -138,9 +139,15 @@ export async function openPage(opts, address = pathToFileURL(opts.page).href) {
       errors.push(`the page fetched ${url}`);
     }
   });
-  await page.setViewport({ width: 1400, height: 1100, deviceScaleFactor: 1 });
+  if (device) {
+    await page.emulate(device);
+  } else {
+    await page.setViewport({ width: 1400, height: 1100, deviceScaleFactor: 1 });
+  }
   await page.goto(address);
-  await page.waitForFunction(() => window.agromachPage !== undefined);
+  // The page's controls come, and the answer field takes the focus, once
+  // the program's first screen is there.
+  await page.waitForFunction(() => document.body.classList.contains('ready'));
   // What the page did with each key event but a modifier's own, read after
   // its own handler.
   await page.evaluate(() => {
@@ -153,20 +160,24 @@ export async function openPage(opts, address = pathToFileURL(opts.page).href) {
   return { browser, page, errors };
 }
 
-// The scripted presentation's screens for the keys: { waits, end, pixels }.
+// The scripted presentation's screens for the keys: { waits, end, pixels,
+// transcript }. `pixelWaits` names waits by number, or as NUMBER@WxH or
+// NUMBER@WxH@high for the window's picture of that size (RGB bytes); the
+// pixels are mapped by those names.
 export function reference(opts, program, keys, pixelWaits) {
   const dir = mkdtempSync(join(tmpdir(), 'page-reference-'));
   try {
     const keysFile = join(dir, 'keys');
     const out = join(dir, 'screens');
-    writeFileSync(keysFile, keys.map(editorKey).join('\n') + '\n', 'latin1');
+    writeFileSync(keysFile, keys.map((key) => `${editorKey(key)}\n`).join(''), 'latin1');
     execFileSync(process.execPath, [opts.reference, program, keysFile, out, ...pixelWaits.map(String)], {
       stdio: ['ignore', 'inherit', 'inherit'],
     });
     const lines = readFileSync(out, 'latin1').split('\n');
     const waits = [];
     let end = null;
-    for (let i = 0; i + 25 < lines.length; i += 26) {
+    let i = 0;
+    for (; !lines[i].startsWith('transcript '); i += 26) {
       const head = lines[i].split(' ');
       const text = lines.slice(i + 1, i + 26).join('\n');
       if (head[0] === 'wait') {
@@ -175,8 +186,9 @@ export function reference(opts, program, keys, pixelWaits) {
         end = { status: Number(head[1]), text };
       }
     }
-    const pixels = new Map(pixelWaits.map((w) => [w, readFileSync(`${out}.${w}.pixels`)]));
-    return { waits, end, pixels };
+    const transcript = lines.slice(i + 1, i + 1 + Number(lines[i].split(' ')[1]));
+    const pixels = new Map(pixelWaits.map((w) => [w, readFileSync(`${out}.${w}`)]));
+    return { waits, end, pixels, transcript };
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }
@@ -271,42 +283,111 @@ async function shown(page) {
   }, Object.fromEntries(colorOfRgb));
 }
 
-// Types `keys` into the run in progress, from its start, and compares every
-// key wait with the reference; `pixelsAt` names waits (counted from the
-// run's first) whose canvas is compared too. Returns the reference.
-export async function typeSession(opts, page, program, keys, pixelsAt = {}) {
+// The keys a step of a session stands for: a key as the browser names it,
+// or { ime: TEXT } (an input method's composition of TEXT, committed) or
+// { paste: TEXT } (a paste of TEXT), each a key per character.
+const keysOf = (step) => (typeof step === 'string' ? [step] : [...(step.ime ?? step.paste)]);
+export const expandSteps = (steps) => steps.flatMap(keysOf);
+
+// The touch buttons of the page and the editor keys they stand for.
+const touchButtons = {
+  Enter: 'enter', Escape: 'escape', Backspace: 'backspace', Delete: 'del', Insert: 'insert',
+  ArrowLeft: 'left', ArrowRight: 'right', Home: 'home', End: 'end', 'Control+KeyT': 'ctrl_t',
+  'Control+KeyC': 'ctrl_c',
+};
+
+// Gives one step to the page: by its keyboard, or with `touch` as a phone
+// without a keyboard does: characters as an on-screen keyboard inserts them
+// into the focused answer field, every other key by a tap on its touch
+// button. An input method's composition and a paste go to the answer field.
+async function give(page, step, touch) {
+  if (typeof step === 'string' && !touch) {
+    await press(page, step);
+    return;
+  }
+  const session = await page.createCDPSession();
+  try {
+    if (step.ime !== undefined) {
+      for (let n = 1; n <= step.ime.length; n++) {
+        await session.send('Input.imeSetComposition', { text: step.ime.slice(0, n), selectionStart: n, selectionEnd: n });
+      }
+      await session.send('Input.insertText', { text: step.ime });
+    } else if (step.paste !== undefined) {
+      await page.evaluate((text) => {
+        const data = new DataTransfer();
+        data.setData('text/plain', text);
+        document.activeElement.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+      }, `${step.paste}\nthe next line is not pasted`);
+    } else if (step.length === 1) {
+      await session.send('Input.insertText', { text: step });
+    } else {
+      const name = touchButtons[step] ?? fail(`no touch button for ${step}`);
+      const button = await page.$(`#keys button[data-key="${name}"]`);
+      const box = await button.boundingBox();
+      await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    }
+  } finally {
+    await session.detach();
+  }
+}
+
+// Types `steps` into the run in progress, from its start, and compares every
+// key wait after a step with the reference (a step of several keys is
+// compared after its last); `pixelsAt` names waits (counted from the run's
+// first) whose canvas is compared too. Without `touch` each step is a key
+// of the keyboard, kept from the browser unless it is the browser's; with
+// it no key event reaches the page at all (see give). `at` maps waits to
+// what else to do there, after the comparison (the key events that does
+// are not counted). Returns the reference.
+export async function typeSession(opts, page, program, steps, pixelsAt = {}, { touch = false, at = {} } = {}) {
+  const keys = expandSteps(steps);
   const ref = reference(opts, program, keys, Object.values(pixelsAt));
   const names = new Map(Object.entries(pixelsAt).map(([name, wait]) => [wait, name]));
   if (ref.waits.length < keys.length && ref.end === null) fail('the reference stopped early');
   let before = await shown(page);
-  const keyEvents = before.keyEvents;
-  for (let i = 0; i < ref.waits.length; i++) {
-    const where = `${program}, key wait ${i}` + (i > 0 ? ` (after ${JSON.stringify(keys[i - 1])})` : '');
+  let keyEvents = before.keyEvents;
+  let pressed = 0;
+  let i = 0;
+  for (let step = 0; i < ref.waits.length; step++) {
+    const last = steps[step - 1];
+    const where = `${program}, key wait ${i}` + (step > 0 ? ` (after ${JSON.stringify(last)})` : '');
     await page
       .waitForFunction((n) => agromachPage.waits >= n, { timeout: 10000 }, i + 1)
       .catch(() => fail(`${where}: the page does not wait for a key`));
     const now = await shown(page);
     const want = ref.waits[i];
     if (now.waits !== i + 1) fail(`${where}: the page waited for a key ${now.waits} times, not ${i + 1}`);
-    if (now.keyEvents !== keyEvents + i) fail(`${where}: ${now.keyEvents - keyEvents} key events reached the page, not ${i}`);
+    if (now.keyEvents !== keyEvents + pressed) {
+      fail(`${where}: ${now.keyEvents - keyEvents} key events reached the page, not ${pressed}`);
+    }
     if (now.text !== want.text) fail(`${where}: the screen text differs\n${differences(want.text, now.text)}`);
     if (now.row !== want.row || now.col !== want.col) {
       fail(`${where}: the text cursor is at ${now.row},${now.col}, not ${want.row},${want.col}`);
     }
     if (now.mark !== want.mark) fail(`${where}: the cursor mark is ${now.mark}, not ${want.mark}`);
     if (now.beeps !== want.beeps) fail(`${where}: ${now.beeps} beeps, not ${want.beeps}`);
-    if (i > 0) {
+    if (step > 0) {
       if (now.focus !== before.focus) fail(`${where}: the key moved the focus to "${now.focus}"`);
       if (now.address !== before.address) fail(`${where}: the key took the page to ${now.address}`);
-      const logged = await page.evaluate(() => window.keyLog.at(-1));
-      const kept = !browserKeeps.has(keys[i - 1]);
-      if (logged.prevented !== kept) {
-        fail(`${where}: the key is ${kept ? 'not kept from' : 'kept from'} the browser`);
+      if (typeof last === 'string' && !touch) {
+        const logged = await page.evaluate(() => window.keyLog.at(-1));
+        const kept = !browserKeeps.has(last);
+        if (logged.prevented !== kept) {
+          fail(`${where}: the key is ${kept ? 'not kept from' : 'kept from'} the browser`);
+        }
       }
     }
     if (names.has(i)) comparePixels(ref.pixels.get(i), await canvasColors(page), `${where}, ${names.get(i)}`);
     before = now;
-    if (i < keys.length) await press(page, keys[i]);
+    if (at[i]) {
+      await at[i](page, where, ref);
+      before = await shown(page);
+      keyEvents += before.keyEvents - now.keyEvents;
+    }
+    if (step >= steps.length) break;
+    await give(page, steps[step], touch);
+    if (typeof steps[step] === 'string' && !touch) pressed += 1;
+    i += keysOf(steps[step]).length;
   }
   if (ref.end !== null) {
     const where = `${program}, the end of the run`;
@@ -320,24 +401,45 @@ export async function typeSession(opts, page, program, keys, pixelsAt = {}) {
   return ref;
 }
 
-// The page's box: 4:3, a whole multiple of 640 x 480 device pixels, the
-// canvas scaled by the nearest neighbour.
+// The page's box: 4:3, wholly in the window, and as large as the window
+// lets it be: the largest 4:3 picture that fits (to a few pixels), or a
+// whole multiple of 640 x 480 device pixels that fills at least 7/8 of it.
+// At 640 x 480 device pixels or more the canvas holds the screen's 640 x 350
+// pixels and is scaled by the nearest neighbour; below, it holds the
+// picture pixel for pixel. Returns the picture's size in device pixels.
 export async function checkPicture(page) {
   const box = await page.evaluate(() => {
     const r = document.getElementById('screen').getBoundingClientRect();
     const canvas = document.getElementById('canvas');
+    const main = getComputedStyle(document.querySelector('main'));
     return {
-      width: r.width * devicePixelRatio,
-      height: r.height * devicePixelRatio,
+      width: Math.round(r.width * devicePixelRatio),
+      height: Math.round(r.height * devicePixelRatio),
+      inside: r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight,
+      // The largest 4:3 picture the window has room for, in device pixels.
+      most: Math.min(innerWidth - parseFloat(main.paddingLeft) - parseFloat(main.paddingRight),
+        ((innerHeight - parseFloat(main.paddingTop) - parseFloat(main.paddingBottom)) * 4) / 3) * devicePixelRatio,
       canvas: [canvas.width, canvas.height],
       rendering: getComputedStyle(canvas).imageRendering,
     };
   });
-  if (box.canvas.join('x') !== '640x350') fail(`the canvas is ${box.canvas.join('x')}`);
-  if (box.width % 640 !== 0 || box.height * 4 !== box.width * 3) {
-    fail(`the picture is ${box.width} x ${box.height} device pixels, not a multiple of 640 x 480`);
+  const size = `${box.width} x ${box.height} device pixels`;
+  if (!box.inside) fail(`the picture of ${size} is not wholly in the window`);
+  if (Math.abs(box.height * 4 - box.width * 3) > 4) fail(`the picture of ${size} is not 4:3`);
+  const whole = box.width % 640 === 0 && box.height === (box.width / 640) * 480;
+  if (box.width > box.most + 1 || box.width < (whole ? (box.most * 7) / 8 : box.most - 4)) {
+    fail(`the picture of ${size} does not fill the room of ${Math.floor(box.most)} pixels across`);
   }
-  if (box.rendering !== 'pixelated') fail(`the canvas is scaled with "${box.rendering}"`);
+  const multiple = Math.floor(box.most / 640);
+  if (!whole && multiple >= 1 && multiple * 640 >= (box.most * 7) / 8) {
+    fail(`the picture of ${size} is no whole multiple of 640 x 480, though ${multiple} times fits`);
+  }
+  const full = box.width >= 640;
+  const canvas = full ? '640x350' : `${box.width}x${box.height}`;
+  if (box.canvas.join('x') !== canvas) fail(`the canvas is ${box.canvas.join('x')} for a picture of ${size}`);
+  const rendering = full ? 'pixelated' : 'auto';
+  if (box.rendering !== rendering) fail(`the canvas of a picture of ${size} is scaled with "${box.rendering}"`);
+  return box;
 }
 
 export async function restart(page) {
@@ -347,8 +449,8 @@ export async function restart(page) {
 
 // Runs `body` with the page open, closes the browser however it ends, and
 // fails on any script error of the page.
-export async function withPage(opts, body, address = undefined) {
-  const { browser, page, errors } = await openPage(opts, address);
+export async function withPage(opts, body, address = undefined, device = null) {
+  const { browser, page, errors } = await openPage(opts, address, device);
   try {
     await body(page);
     if (errors.length > 0) fail(`the page reported errors:\n${errors.join('\n')}`);

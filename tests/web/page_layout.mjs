@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: MIT
+// The page at the widths of phones, tablets and desktops, upright and on
+// its side, and on a phone of three device pixels a pixel: it never scrolls
+// sideways, the whole screen is in the window and fills it (checkPicture),
+// a phone held upright with the screen's text too small is asked to be
+// turned, and the canvas holds the model's pixels exactly at 640 x 480
+// device pixels and above, the window's averaged picture below, where every
+// character keeps strokes at least half as bright as on the canvas, also
+// once typed keys have changed a few cells of it.
+import { KnownDevices } from 'puppeteer-core';
+import { canvasColors, checkPicture, fail, main, reference, withPage } from './page_session.mjs';
+
+const sizes = [
+  [320, 568], [568, 320], [375, 667], [667, 375], [768, 1024],
+  [1024, 768], [1280, 800], [800, 1280], [1920, 1080], [1080, 1920],
+];
+
+async function canvasRgb(page) {
+  const rgba = Buffer.from(await page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = '';
+    for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
+    return btoa(text);
+  }), 'base64');
+  const rgb = Buffer.alloc((rgba.length / 4) * 3);
+  for (let i = 0, j = 0; i < rgba.length; i += 4, j += 3) rgba.copy(rgb, j, i, i + 3);
+  return rgb;
+}
+
+// The EGA levels of the colour numbers, as the canvas shows them.
+const brightest = [0, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0x55, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff];
+
+// Every character cell with lit pixels on the canvas has a picture pixel at
+// least half as bright as its brightest canvas pixel (the brightest of red,
+// green and blue), as a one-pixel line keeps in the window's scaling test.
+function checkStrokes(colors, picture, width, height, where) {
+  for (let row = 0; row < 25; row++) {
+    for (let col = 0; col < 80; col++) {
+      let want = 0;
+      for (let y = row * 14; y < row * 14 + 14; y++) {
+        for (let x = col * 8; x < col * 8 + 8; x++) want = Math.max(want, brightest[colors[y * 640 + x]]);
+      }
+      if (want === 0) continue;
+      let got = 0;
+      for (let y = Math.floor((row * 14 * height) / 350); y < Math.ceil(((row + 1) * 14 * height) / 350); y++) {
+        for (let x = Math.floor((col * 8 * width) / 640); x < Math.ceil(((col + 1) * 8 * width) / 640); x++) {
+          const i = (y * width + x) * 3;
+          got = Math.max(got, picture[i], picture[i + 1], picture[i + 2]);
+        }
+      }
+      if (got * 2 < want) fail(`${where}: the character at row ${row + 1}, column ${col + 1} fades to ${got} of ${want}`);
+    }
+  }
+}
+
+await main(async (opts) => {
+  const title = reference(opts, 'obilniny', [], ['0']).pixels.get('0');
+  const check = async (page, where) => {
+    // The page takes its new size at its next frame, the program paints
+    // at its next key wait.
+    let box = null;
+    for (let tries = 0; box === null; tries++) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+      box = await checkPicture(page).catch((error) => {
+        if (tries > 40) fail(`${where}: ${error.message}`);
+        return null;
+      });
+    }
+    const layout = await page.evaluate(() => ({
+      across: document.documentElement.scrollWidth,
+      width: innerWidth,
+      upright: innerHeight > innerWidth,
+      turn: !document.getElementById('turn').hidden,
+      css: document.getElementById('screen').getBoundingClientRect().width,
+    }));
+    if (layout.across > layout.width) fail(`${where}: the page is ${layout.across} pixels across, wider than the window`);
+    const small = layout.upright && layout.css < 480;
+    if (layout.turn !== small) fail(`${where}: the hint to turn the phone is ${layout.turn ? 'shown' : 'not shown'}`);
+    if (box.width >= 640) {
+      const got = await canvasColors(page);
+      const differing = got.reduce((n, color, i) => n + (color !== title[i]), 0);
+      if (differing > 0) fail(`${where}: ${differing} canvas pixels differ from the model's`);
+      return box;
+    }
+    const size = `0@${box.width}x${box.height}`;
+    const want = reference(opts, 'obilniny', [], [size]).pixels.get(size);
+    const got = await canvasRgb(page);
+    if (!got.equals(want)) fail(`${where}: the canvas is not the window's picture of ${box.width} x ${box.height}`);
+    checkStrokes(title, got, box.width, box.height, where);
+    return box;
+  };
+
+  await withPage(opts, async (page) => {
+    await page.waitForFunction(() => agromachPage.waits > 0);
+    for (const [width, height] of sizes) {
+      await page.setViewport({ width, height, deviceScaleFactor: 1 });
+      await check(page, `${width} x ${height}`);
+    }
+    // Keys typed below the canvas's size: the cells they change are painted
+    // again, averaged with the unchanged ones around them.
+    await page.setViewport({ width: 375, height: 667, deviceScaleFactor: 1 });
+    const box = await check(page, '375 x 667');
+    const keys = ['1', '2', '3', '4', 'Backspace', '5'];
+    for (const key of keys) await page.keyboard.press(key);
+    await page.waitForFunction((n) => agromachPage.waits === n, {}, keys.length + 1);
+    const size = `${keys.length}@${box.width}x${box.height}`;
+    const typed = reference(opts, 'obilniny', keys, [size]).pixels.get(size);
+    if (!(await canvasRgb(page)).equals(typed)) fail('375 x 667: the canvas is not the window\'s picture after typing');
+    await page.emulate(KnownDevices['iPhone 13']);
+    await check(page, 'iPhone 13');
+  });
+  console.log('the page at every size: ok');
+});
