@@ -19,7 +19,8 @@
 #   - the workbook and the report of a long run of each program, against the
 #     same run without them: time, peak memory, the files' sizes;
 #   - where they are built, the web pages' time to the title, key to frame
-#     and size.
+#     and size, and with WEB_REFERENCE=DIR the same beside the pages built
+#     in DIR (an earlier version).
 # OBILNINY and PLOWCOST name other binaries to measure (another build).
 # Needs dialog, xterm, Xvfb, libxtst-dev and libxdamage-dev besides the build's
 # packages. The long comparison of the extended type with long double is
@@ -70,10 +71,13 @@ fi
 if [ -f build-web/obilniny.html ] && [ -d tests/web/node_modules ]; then
   hello=$(mktemp -d)
   if NODE_PATH=/usr/share/nodejs emcc -O2 -sASYNCIFY -fexceptions -sSINGLE_FILE=1 -sMINIFY_HTML=0 \
+       -sINCOMING_MODULE_JS_API=[] \
        bench/web_hello.cpp -o "$hello/hello.html" 2>/dev/null; then
     node bench/web_page_timing.mjs build-web 10 "$hello/hello.html"
   else
     node bench/web_page_timing.mjs build-web
   fi
   rm -rf "$hello"
+  # Beside an earlier version's pages (HACKING.md, Benchmarks).
+  if [ -n "${WEB_REFERENCE:-}" ]; then node bench/web_page_beside.mjs build-web "$WEB_REFERENCE"; fi
 fi

@@ -18,24 +18,15 @@
 // puppeteer-core comes from tests/web (npm ci there); Chromium from
 // /usr/bin/chromium or $CHROMIUM.
 import { readFileSync, readdirSync, statSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
-
-const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
-const require = createRequire(join(root, 'tests/web/package.json'));
-const { default: puppeteer } = await import(pathToFileURL(require.resolve('puppeteer-core')).href);
+import { join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { launchChromium, median, ms, root, walkThrough as typed } from './web_common.mjs';
 
 const build = resolve(process.argv[2] ?? join(root, 'build-web'));
 const runs = Number(process.argv[3] ?? 10);
 const hello = process.argv[4];
 const pages = ['obilniny', 'plowcost'];
 
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)];
-};
-const ms = (value) => `${value.toFixed(1)} ms`;
 
 // The processor time, in ms, of a process and all its descendants, from
 // /proc (user and system time, in ticks of 10 ms).
@@ -59,18 +50,7 @@ const treeCpuMs = (root) => {
   return ticks * 10;
 };
 
-// The walk-through's answers, typed one key at a time.
-const typed = readFileSync(join(root, 'tests/fixtures/obilniny_walkthrough_answers.txt'), 'latin1')
-  .split('\n')
-  .slice(0, -1)
-  .filter((line) => !line.startsWith('#'));
-
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-  pipe: true,
-  headless: true,
-  args: ['--no-sandbox'],
-});
+const browser = await launchChromium();
 try {
   const open = async (file) => {
     const page = await browser.newPage();
