@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "messages/messages.h"
@@ -26,13 +27,16 @@ enum Option : int {
   replay,
   export_to,
   report,
-  title
+  title,
+  class_file,
+  out_folder,
+  student
 };
 
 }  // namespace
 
 CommandLine parse_command_line(int argc, char* const argv[], bool accepts_printer) {
-  constexpr std::array<option, 12> all{{{"help", no_argument, nullptr, help},
+  constexpr std::array<option, 15> all{{{"help", no_argument, nullptr, help},
                                         {"version", no_argument, nullptr, version},
                                         {"terminal", no_argument, nullptr, terminal},
                                         {"window", no_argument, nullptr, window},
@@ -43,7 +47,10 @@ CommandLine parse_command_line(int argc, char* const argv[], bool accepts_printe
                                         {"replay", required_argument, nullptr, replay},
                                         {"export", required_argument, nullptr, export_to},
                                         {"report", required_argument, nullptr, report},
-                                        {"title", required_argument, nullptr, title}}};
+                                        {"title", required_argument, nullptr, title},
+                                        {"class", required_argument, nullptr, class_file},
+                                        {"out", required_argument, nullptr, out_folder},
+                                        {"student", required_argument, nullptr, student}}};
   // A program that does not print has no --printer at all: getopt_long
   // then calls it an unknown option.
   std::vector<option> options;
@@ -107,13 +114,19 @@ CommandLine parse_command_line(int argc, char* const argv[], bool accepts_printe
       case replay:
       case export_to:
       case report:
-      case title: {
-        auto& value = found == printer     ? line.printer
-                      : found == record    ? line.record
-                      : found == replay    ? line.replay
-                      : found == export_to ? line.export_to
-                      : found == report    ? line.report
-                                           : line.title;
+      case title:
+      case class_file:
+      case out_folder:
+      case student: {
+        auto& value = found == printer      ? line.printer
+                      : found == record     ? line.record
+                      : found == replay     ? line.replay
+                      : found == export_to  ? line.export_to
+                      : found == report     ? line.report
+                      : found == title      ? line.title
+                      : found == class_file ? line.class_file
+                      : found == out_folder ? line.out
+                                            : line.student;
         if (value)
           return usage_error(filled(translated("%s is given twice"), {"--" + name_of(found)}));
         value = optarg;
@@ -157,6 +170,33 @@ CommandLine parse_command_line(int argc, char* const argv[], bool accepts_printe
   }
   if (optind < argc) {
     return usage_error(filled(translated("unexpected argument '%s'"), {argv[optind]}));
+  }
+  // A class set is made instead of a run: it takes --out and --student
+  // alone, and they are nothing without it.
+  if (line.class_file) {
+    const std::array<std::pair<bool, const char*>, 8> runs_only{{
+        {line.presentation != PresentationChoice::automatic,
+         line.presentation == PresentationChoice::terminal ? "--terminal"
+         : line.presentation == PresentationChoice::window ? "--window"
+                                                           : "--plain"},
+        {line.printer.has_value(), "--printer"},
+        {contrast_given, "--contrast"},
+        {line.record.has_value(), "--record"},
+        {line.replay.has_value(), "--replay"},
+        {line.export_to.has_value(), "--export"},
+        {line.report.has_value(), "--report"},
+        {line.title.has_value(), "--title"},
+    }};
+    for (const auto& [given_too, option_name] : runs_only) {
+      if (given_too) {
+        return usage_error(
+            filled(translated("%s and %s exclude each other"), {"--class", option_name}));
+      }
+    }
+    if (!line.out) return usage_error(translated("--class needs --out, the folder of the set"));
+  } else if (line.out || line.student) {
+    return usage_error(
+        filled(translated("%s is given without --class"), {line.out ? "--out" : "--student"}));
   }
   return line;
 }

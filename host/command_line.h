@@ -16,6 +16,9 @@
 //   --export FILE    write the run's results to FILE as a workbook (.xlsx)
 //   --report FILE    write them to FILE as a PDF report
 //   --title TEXT     the title line of the workbook and the report
+//   --class FILE     make a class set from a class file instead of a run,
+//                    into the new folder of --out DIR; --student ID makes
+//                    that student's files alone
 //
 // A unique prefix of a long option stands for it (--ver), "--" ends the
 // options, and no operand is taken. Whatever else is given is one line on
@@ -45,6 +48,10 @@ struct CommandLine {
   std::optional<std::string> export_to;
   std::optional<std::string> report;
   std::optional<std::string> title;
+  // --class's FILE, --out's DIR and --student's ID, as given.
+  std::optional<std::string> class_file;
+  std::optional<std::string> out;
+  std::optional<std::string> student;
   // What is wrong with a usage_error, without the program's name.
   std::string error;
 };

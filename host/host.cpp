@@ -246,6 +246,14 @@ int start_program(int argc, char* argv[], const ProgramInfo& info,
       std::printf("%s (agromach) %s\n", name, AGROMACH_VERSION);
       break;
     default:
+      if (line.class_file) {
+        if (info.make_class_set != nullptr) {
+          return info.make_class_set(*line.class_file, *line.out, line.student);
+        }
+        say(filled("%s: %s\n",
+                   {name, filled(translated("unrecognized option '%s'"), {"--class"})}));
+        return usage_status;
+      }
       return run_scenario(program, settings, line, info);
   }
   // An answer that did not reach standard output is a failure.

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -35,6 +36,11 @@ struct ProgramInfo {
   // The program's own name, which its scenario files carry whatever name it
   // was started by.
   const char* name = "";
+  // Makes the class set of --class FILE in the new folder of --out DIR
+  // (--student ID: that student's files alone) and returns the exit status
+  // (classset/class_set.h). Null: the program makes none.
+  int (*make_class_set)(const std::string& class_file, const std::string& out,
+                        const std::optional<std::string>& student) = nullptr;
 };
 
 // A program's main: reads the command line; answers --help and --version on

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "classset/class_set.h"
 #include "comparison.h"
 #include "host/host.h"
 #include "messages/messages.h"
@@ -34,6 +35,9 @@ Options:
       --record FILE   write every answer to the new scenario file FILE
       --replay FILE   give the answers of the scenario file FILE, then go on
                       from the keyboard
+      --class FILE    make a class set instead of a run: a case of its own
+                      for each student of the class file FILE, in the new
+                      folder of --out DIR (--student ID: one student's alone)
       --help          show this help and exit
       --version       show the version and exit
 Without --terminal, --window or --plain a window opens where a desktop is at
@@ -56,6 +60,10 @@ one by hand, or replay it and record the changed run:
   plowcost --replay lab1.scenario --record lab1b.scenario
   plowcost --replay lab1.scenario --plain > answers.txt
 
+Class sets: --class makes a folder of scenarios, one for each student, and
+ends with 0, with 2 for a class file that is wrong or a folder that exists,
+and with 1 when the set cannot be made; the manual page tells the format.
+
 Exit status: 0 when the program ends, 1 when a fault (a printer fault too) or
 Ctrl+C ends the run, standard input ends before the run in plain mode, a file
 of --export or --report cannot be written, or the last screen cannot be
@@ -72,6 +80,7 @@ int main(int argc, char* argv[]) {
                              {.usage = usage,
                               .title = "plowcost - porovnanie nakladov na orbu",
                               .printer_destination = term::printer_destination,
-                              .name = "plowcost"},
+                              .name = "plowcost",
+                              .make_class_set = classset::make_plowcost_set},
                              plowcost::run_comparison);
 }

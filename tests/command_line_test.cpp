@@ -268,6 +268,57 @@ INSTANTIATE_TEST_SUITE_P(
                                  "--replay is given twice"}),
     test_names::by_name);
 
+// A class set is made instead of a run: --class takes --out, and --student
+// with it, and nothing that only a run takes.
+struct ClassSetCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string error;
+};
+
+class ClassSetOptions : public testing::TestWithParam<ClassSetCase> {};
+
+TEST_P(ClassSetOptions, GiveTheRequest) {
+  const ClassSetCase& c = GetParam();
+  std::vector<std::string> args{"plowcost"};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
+  for (auto& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const CommandLine line = parse_command_line(static_cast<int>(args.size()), argv.data(), true);
+  EXPECT_EQ(line.error, c.error);
+  if (c.error.empty()) {
+    EXPECT_EQ(line.class_file, "trieda.txt");
+    EXPECT_EQ(line.out, "cvicenie3/");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClassSetOptions,
+    testing::Values(
+        ClassSetCase{"ClassAndOut", {"--class", "trieda.txt", "--out=cvicenie3/"}, ""},
+        ClassSetCase{
+            "OneStudent", {"--stud", "5012", "--class=trieda.txt", "--out", "cvicenie3/"}, ""},
+        ClassSetCase{"ClassWithoutOut",
+                     {"--class", "trieda.txt"},
+                     "--class needs --out, the folder of the set"},
+        ClassSetCase{"OutWithoutClass", {"--out", "cvicenie3/"}, "--out is given without --class"},
+        ClassSetCase{
+            "StudentWithoutClass", {"--student", "5012"}, "--student is given without --class"},
+        ClassSetCase{"ClassAndAReplay",
+                     {"--class", "trieda.txt", "--out", "x", "--replay", "lab1.scenario"},
+                     "--class and --replay exclude each other"},
+        ClassSetCase{"ClassInPlainMode",
+                     {"--plain", "--class", "trieda.txt", "--out", "x"},
+                     "--class and --plain exclude each other"},
+        ClassSetCase{"ClassAndAPrinter",
+                     {"--class", "trieda.txt", "--out", "x", "--printer", "lp"},
+                     "--class and --printer exclude each other"},
+        ClassSetCase{
+            "OutTwice", {"--class", "t", "--out", "x", "--out", "y"}, "--out is given twice"}),
+    test_names::by_name);
+
 // getopt keeps its place between calls; each parse starts afresh.
 TEST(CommandLineParse, EachLineIsReadFromItsStart) {
   std::string name = "obilniny", window = "--window", bogus = "--bogus";

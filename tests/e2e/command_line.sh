@@ -119,9 +119,36 @@ scenario_check "a bad replay makes no recording" "$files/long:3: line too long: 
 [ "$(cd "$files" && md5sum planner long utf8 bom answers large exists)" = "$sums" ] ||
   { echo "FAIL: a scenario file changed" >&2; failures=$((failures + 1)); }
 
+# Class sets: a class file that is wrong, of the other program or not there,
+# and a folder that exists, with 2; a folder that cannot be made, with 1;
+# none leaves anything behind. A good one makes its folder alone.
+printf 'seed s\nC1 500000 990000\nstudent 1 Jana\n' >"$files/wrong.txt"
+printf 'seed s\nC1 500000\nstudent 1 Jana\nstudent 2 Peter\n' >"$files/trieda.txt"
+check "a wrong class file" 2 "" \
+  "plowcost: $files/wrong.txt:2: C1 990000: the program refuses a C1 above 950000" \
+  "$plowcost" --class "$files/wrong.txt" --out "$files/set"
+check "a class set over a folder" 2 "" \
+  "plowcost: $files/folder exists already: a class set is made in a folder of its own" \
+  "$plowcost" --class "$files/trieda.txt" --out "$files/folder"
+check "a class set of the other program" 2 "" \
+  "obilniny: $files/trieda.txt:2: 'C1' is neither seed, student, page nor a value obilniny asks for (S, D, Km, T07, K07, combine, vehicle, straw, J)" \
+  "$obilniny" --class "$files/trieda.txt" --out "$files/set"
+check "a class file that cannot be read" 2 "" \
+  "plowcost: $files/none.txt: cannot be read: No such file or directory" \
+  "$plowcost" --class "$files/none.txt" --out "$files/set"
+check "a class set where no folder can be made" 1 "" \
+  "plowcost: $files/none/set: the folder cannot be made: No such file or directory" \
+  "$plowcost" --class "$files/trieda.txt" --out "$files/none/set"
+[ ! -e "$files/set" ] && [ -z "$(find "$files" -name '.*' ! -name "$(basename "$files")")" ] ||
+  { echo "FAIL: a class set that failed left files" >&2; failures=$((failures + 1)); }
+check "a class set" 0 "" "" "$plowcost" --class "$files/trieda.txt" --out "$files/set/"
+[ "$(cd "$files/set" && echo *)" = "1.scenario 2.scenario" ] ||
+  { echo "FAIL: the class set holds $(cd "$files/set" && echo *)" >&2; failures=$((failures + 1)); }
+
 # The help names every option and the keys.
 env -u LANGUAGE LC_ALL=C.UTF-8 "${emulator[@]}" "$plowcost" --help >"$out"
-for word in --printer --terminal --window --contrast --plain --record --replay --help --version \
+for word in --printer --terminal --window --contrast --plain --record --replay --class --out \
+  --student --help --version \
   Enter Ctrl+T Ctrl+C "Exit status"; do
   grep -qF -- "$word" "$out" || { echo "FAIL: plowcost --help does not name $word" >&2; failures=$((failures + 1)); }
 done

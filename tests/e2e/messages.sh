@@ -55,6 +55,9 @@ cases=(
   "--printer of obilniny|obilniny|--printer lp|2|obilniny: unrecognized option '--printer'|obilniny: neznama volba '--printer'"
   "--printer lp: without a queue|plowcost|--printer lp:|2|plowcost: --printer lp: names no queue|plowcost: --printer lp: neurcuje ziadny rad"
   "--printer naming the terminal|plowcost|--printer /dev/tty|2|plowcost: --printer /dev/tty: that is the terminal this program runs in; the printout would be written over its screen|plowcost: --printer /dev/tty: to je terminal, v ktorom tento program bezi; tlac by sa zapisala cez jeho obrazovku"
+  "--class without --out|plowcost|--class trieda.txt|2|plowcost: --class needs --out, the folder of the set|plowcost: --class potrebuje --out, priecinok sady"
+  "--out without --class|obilniny|--out cvicenie3|2|obilniny: --out is given without --class|obilniny: --out je zadana bez --class"
+  "--class with --replay|obilniny|--class trieda.txt --out x --replay a|2|obilniny: --class and --replay exclude each other|obilniny: --class a --replay sa navzajom vylucuju"
   "--window without a desktop|plowcost|--window|2|plowcost: --window: $no_window|plowcost: --window: $bez_okna"
 )
 for row in "${cases[@]}"; do

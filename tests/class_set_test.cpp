@@ -1,0 +1,255 @@
+// SPDX-License-Identifier: MIT
+// A class set made on disk: the same class file makes the same bytes every
+// time, one student's files made alone are those of the whole set, each
+// scenario hands the program over at the first question the student must
+// answer with the case's values in their questions, and a set that cannot
+// be made leaves nothing behind.
+#include "classset/class_set.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "classset/class_file.h"
+#include "classset/student_case.h"
+#include "comparison.h"
+#include "planner.h"
+#include "scenario/replay.h"
+#include "scenario/scenario.h"
+#include "scripted/scripted.h"
+#include "support/test_names.h"
+
+namespace classset {
+namespace {
+
+using test_names::PrintTo;
+
+const ProgramRun obilniny_run{Program::obilniny, "obilniny", "1.0.0", obilniny::run_planner};
+const ProgramRun plowcost_run{Program::plowcost, "plowcost", "1.0.0", plowcost::run_comparison};
+
+const ProgramRun& run_of(Program program) {
+  return program == Program::obilniny ? obilniny_run : plowcost_run;
+}
+
+// A folder of the test's own, removed with what it holds.
+class Folder {
+ public:
+  Folder() {
+    std::string pattern = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                          "/class_set_test.XXXXXX";
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~Folder() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  std::string write(const std::string& name, const std::string& text) const {
+    std::ofstream(*this / name, std::ios::binary) << text;
+    return *this / name;
+  }
+
+ private:
+  std::string path_;
+};
+
+// The files of a folder by name, with their bytes; hidden ones included.
+std::map<std::string, std::string> files_in(const std::string& path) {
+  std::map<std::string, std::string> files;
+  DIR* dir = ::opendir(path.c_str());
+  if (dir == nullptr) return files;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    std::string file = path;
+    file += "/";
+    file += name;
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    files[name] = bytes.str();
+  }
+  ::closedir(dir);
+  return files;
+}
+
+const std::string plowcost_class =
+    "seed cvicenie-3\n"
+    "C1 300000 to 900000 step 10000\n"
+    "student 5012 Jana Novakova\n"
+    "student 5013 Peter Horvath\n"
+    "student 5014 Eva Kralova\n";
+
+TEST(ClassSet, TheSameFileMakesTheSameBytesAndAStudentAloneHisOwn) {
+  const Folder folder;
+  const std::string class_file = folder.write("trieda.txt", plowcost_class);
+  ASSERT_EQ(make_class_set(plowcost_run, {class_file, folder / "a", {}}), 0);
+  ASSERT_EQ(make_class_set(plowcost_run, {class_file, folder / "b/", {}}), 0);
+  const auto first = files_in(folder / "a");
+  EXPECT_EQ(first.size(), 3u);
+  EXPECT_EQ(first.count("5013.scenario"), 1u);
+  EXPECT_EQ(files_in(folder / "b"), first);
+  ASSERT_EQ(make_class_set(plowcost_run, {class_file, folder / "one", "5013"}), 0);
+  const auto alone = files_in(folder / "one");
+  ASSERT_EQ(alone.size(), 1u);
+  EXPECT_EQ(alone.at("5013.scenario"), first.at("5013.scenario"));
+  // Nothing but the sets is left beside them.
+  EXPECT_EQ(files_in(folder / "").size(), 4u);
+}
+
+TEST(ClassSet, ANewFolderOnly) {
+  const Folder folder;
+  const std::string class_file = folder.write("trieda.txt", plowcost_class);
+  ::mkdir((folder / "set").c_str(), 0755);
+  folder.write("set/notes.txt", "mine");
+  EXPECT_EQ(make_class_set(plowcost_run, {class_file, folder / "set", {}}), 2);
+  EXPECT_EQ(files_in(folder / "set"), (std::map<std::string, std::string>{{"notes.txt", "mine"}}));
+}
+
+struct Failure {
+  const char* name;
+  std::string class_text;
+  std::string student;
+  int status;
+};
+
+class SetThatFails : public testing::TestWithParam<Failure> {};
+
+TEST_P(SetThatFails, LeavesNothingBehind) {
+  const Failure& f = GetParam();
+  const Folder folder;
+  const std::string class_file = folder.write("trieda.txt", f.class_text);
+  const std::optional<std::string> student =
+      f.student.empty() ? std::nullopt : std::optional(f.student);
+  EXPECT_EQ(make_class_set(plowcost_run, {class_file, folder / "set", student}), f.status);
+  EXPECT_EQ(files_in(folder / ""),
+            (std::map<std::string, std::string>{{"trieda.txt", f.class_text}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SetThatFails,
+    testing::Values(
+        Failure{"WrongClassFile", "seed s\nC1 500000\n", "", 2},
+        Failure{"StudentNotInTheFile", plowcost_class, "9999", 2},
+        // The second student's case ends in "Division by zero" after the
+        // table: the first one's scenario is gone with the rest.
+        Failure{"ACaseTheProgramDoesNotRunThrough",
+                "seed s\nC1 500000\nZ1 40\nO1 87\nP1 291\nW1 0.5 0.6\nZ2 40\nO2 87\nP2 291\n"
+                "W2 0.5\nstudent 1 Jana\nstudent 2 Peter\nstudent 3 Eva\n",
+                "", 1}),
+    test_names::by_name);
+
+// The answers of a scenario file, each with the question above it.
+std::vector<std::pair<std::string, std::string>> questions_and_answers(const std::string& text) {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  std::istringstream lines(text);
+  std::string line;
+  std::getline(lines, line);  // the first line
+  std::string question;
+  while (std::getline(lines, line)) {
+    if (line.starts_with("# ")) {
+      question = line.substr(2);
+    } else if (line != "#") {
+      pairs.emplace_back(question, line);
+    }
+  }
+  return pairs;
+}
+
+// The question above the prompt the program waits at.
+std::string waiting_question(const term::ScreenModel& shown) {
+  if (!shown.row_line(shown.cursor_row()).starts_with("?")) return "(no prompt)";
+  for (int row = shown.cursor_row() - 1; row >= 1; --row) {
+    if (!shown.row_line(row).empty()) return shown.row_line(row);
+  }
+  return {};
+}
+
+struct Handover {
+  const char* name;
+  Program program;
+  std::string values;
+  // The question each value of the case answers in the scenario.
+  std::map<std::string, std::string> questions;
+  // The question the program asks when the scenario has been given.
+  std::string next_question;
+};
+
+class ScenarioHandsOver : public testing::TestWithParam<Handover> {};
+
+TEST_P(ScenarioHandsOver, AtTheStudentsFirstQuestion) {
+  const Handover& h = GetParam();
+  const Folder folder;
+  std::string text = "seed predanie\n" + h.values;
+  for (int i = 1; i <= 5; ++i) text += "student s" + std::to_string(i) + " Student\n";
+  const std::string class_file = folder.write("trieda.txt", text);
+  ASSERT_EQ(make_class_set(run_of(h.program), {class_file, folder / "set", {}}), 0);
+  const ClassFile read = read_class_file(text, "trieda.txt", h.program);
+  for (const Student& student : read.students) {
+    const std::string scenario = files_in(folder / "set").at(student.identifier + ".scenario");
+    const StudentCase drawn = draw_case(read, student);
+    const auto pairs = questions_and_answers(scenario);
+    for (const auto& [name, question] : h.questions) {
+      bool found = false;
+      for (const auto& [asked, answer] : pairs) {
+        if (asked != question) continue;
+        found = true;
+        EXPECT_EQ(answer, drawn.find(name)->text()) << student.identifier << " " << name;
+      }
+      EXPECT_TRUE(found) << name << " is not under \"" << question << "\"";
+    }
+    // Replayed, the scenario leaves the program at the student's question.
+    const auto parsed = scenario::parse(scenario, run_of(h.program).name);
+    ASSERT_TRUE(std::holds_alternative<scenario::Scenario>(parsed));
+    scenario::Replay replay(std::get<scenario::Scenario>(parsed).answers);
+    term::ScriptedPresentation display;
+    term::RunSettings settings;
+    settings.typed_ahead = &replay;
+    EXPECT_THROW(term::run_scripted(display, run_of(h.program).run, settings),
+                 term::ScriptExhausted);
+    EXPECT_TRUE(replay.finished());
+    EXPECT_EQ(waiting_question(display.shown()), h.next_question) << student.identifier;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScenarioHandsOver,
+    testing::Values(
+        Handover{"PlowcostPrice",
+                 Program::plowcost,
+                 "C1 200000 950000 500000\n",
+                 {{"C1", "ZADAJ NADOBUDACIU CENU MP C1="}},
+                 "AK CHCES TABULKU NA TLACIAREN ZADAJ 2"},
+        Handover{"PlowcostTypedData",
+                 Program::plowcost,
+                 "C1 300000 to 900000 step 50000\nW2 0.4 to 0.5 step 0.01\ntyped within 5%\n",
+                 {{"C1", "ZADAJ NADOBUD. CENU MP C1"},
+                  {"W2", "ZADAJ HODINOVU VYKONNOST 2.SUPRAVY W2"},
+                  {"O1", "ZADAJ NAKLADY NA OPRAVY O1"}},
+                 "AK CHCES TABULKU NA TLACIAREN ZADAJ 2"},
+        // The walk-through alone: the student confirms the data.
+        Handover{"ObilninyDailyOutput",
+                 Program::obilniny,
+                 "S 800 to 1200 step 100\nD 8 10\n",
+                 {{"S", "S=?"}, {"D", "D=?"}},
+                 "Km=?"},
+        Handover{"ObilninyComplex",
+                 Program::obilniny,
+                 "combine 1 2 3\nstraw 1 to 5 step 1\nJ 2 to 10 step 0.5\n",
+                 {{"combine", "AK VOLIS OK E 516 ZADAJ 3"},
+                  {"straw", "AK VOLIS SAMOZB.VOZ MV3-030 ZADAJ 5"},
+                  {"J", "ZADAJ DOPRAVNU VZDIALENOST 1-10 [km]"}},
+                 "STLAC -ENTER-"}),
+    test_names::by_name);
+
+}  // namespace
+}  // namespace classset
