@@ -134,19 +134,16 @@ std::string today() {
   return text;
 }
 
-// A run that keeps its results for the files of --export and --report:
-// they are checked before it, and written after it, however it ended.
+// A run that keeps its results for the files of --export and --report,
+// which start_program has checked: they are written after it, however it
+// ended.
 int run_keeping_results(const std::function<void()>& program, RunSettings settings,
                         const CommandLine& line, const ProgramInfo& info) {
   if (!line.export_to && !line.report) {
     return run_on_host(program, settings, line.presentation, info.title, line.contrast);
   }
   const char* const name = program_invocation_short_name;
-  ResultFiles files{line.export_to, line.report};
-  if (const auto problems = check_result_files(files); !problems.empty()) {
-    for (const std::string& problem : problems) say(std::string(name) + ": " + problem + "\n");
-    return 1;
-  }
+  const ResultFiles files{line.export_to, line.report};
   results::Recording recording(name, AGROMACH_VERSION);
   recording.record().title = printable_title(line.title.value_or(""));
   recording.record().date = today();
@@ -253,6 +250,16 @@ int start_program(int argc, char* argv[], const ProgramInfo& info,
         say(filled("%s: %s\n",
                    {name, filled(translated("unrecognized option '%s'"), {"--class"})}));
         return usage_status;
+      }
+      // The files of the results are checked before anything else is made
+      // (a scenario's recording among them), so that a refused one leaves
+      // nothing behind.
+      if (const auto problems = check_result_files({line.export_to, line.report});
+          !problems.empty()) {
+        for (const std::string& problem : problems) {
+          say(std::string(program_invocation_short_name) + ": " + problem + "\n");
+        }
+        return 1;
       }
       return run_scenario(program, settings, line, info);
   }

@@ -4,9 +4,10 @@
 # terminal, however its run ends: Ctrl+C, a fault report, SIGTERM and
 # SIGHUP write both with what the run showed until then (and the process
 # still ends as it would have); a folder that takes no file is refused
-# before the first question; a full file system leaves the old file whole
-# and no temporary file behind. The read-only and the full file systems are
-# small tmpfs mounts of the test's own, made where it runs as root.
+# before the first question (and before a recording is made); a full file
+# system leaves the old file whole and no temporary file behind. The
+# read-only and the full file systems are small tmpfs mounts of the test's
+# own, made where it runs as root.
 #
 #   results_endings.sh PLOWCOST
 source "$(dirname "$0")/tmux_lib.sh"
@@ -94,7 +95,8 @@ if [ "$(id -u)" = 0 ] && mkdir "$run_dir/ro" "$run_dir/full" &&
   mount -t tmpfs -o size=12k tmpfs "$run_dir/full" 2>/dev/null && mounts+=("$run_dir/full"); then
   # Refused before the run: one line naming the file, status 1, the
   # terminal never taken.
-  if err=$($program --export "$run_dir/ro/book.xlsx" 2>&1 </dev/null); then
+  if err=$($program --record "$run_dir/refused.scenario" --export "$run_dir/ro/book.xlsx" 2>&1 \
+    </dev/null); then
     echo "FAIL: a read-only folder was taken" >&2
     exit 1
   else
@@ -103,6 +105,7 @@ if [ "$(id -u)" = 0 ] && mkdir "$run_dir/ro" "$run_dir/full" &&
   [ "$status" = 1 ] || { echo "FAIL: a read-only folder gives status $status" >&2; exit 1; }
   [ "$err" = "plowcost: $run_dir/ro/book.xlsx: Read-only file system" ] ||
     { echo "FAIL: a read-only folder says: $err" >&2; exit 1; }
+  [ ! -e "$run_dir/refused.scenario" ] || { echo "FAIL: a refused run made its recording" >&2; exit 1; }
   echo "ok: a read-only folder"
 
   # A full file system: the message after the terminal is given back,
