@@ -33,7 +33,7 @@
 //   ESC [ 40 m            black background, standard colours
 //   ESC [ 0 m             default colours
 //   LF                    with the cursor on row 24: scroll rows 1..24 up one row
-//   BEL                   the beep
+//   BEL                   the beep (once for a run of refused keys)
 //   printable ASCII, and UTF-8 for characters outside it
 
 #include "terminal/ansi_terminal.h"
@@ -666,7 +666,9 @@ bool AnsiTerminal::break_pressed() {
 }
 
 void AnsiTerminal::beep() {
-  write_all(fd_, "\a");
+  if (!bell_.rings(BellRate::Clock::now())) return;
+  out_ += '\a';
+  flush();
 }
 
 void AnsiTerminal::settle_and_discard_keys() {

@@ -44,6 +44,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/bell_rate.h"
 #include "core/key_decoder.h"
 #include "core/presentation.h"
 #include "core/screen_model.h"
@@ -240,6 +241,8 @@ class AnsiTerminal final : public Presentation {
   int cursor_insert_ = -1;
 
   std::string out_;
+  // A run of refused keys rings once.
+  BellRate bell_;
   KeyDecoder decoder_;
   // Bytes typed before raw mode began that are still to be read; a line
   // feed among them was an Enter.

@@ -5,6 +5,7 @@
 #include "terminal/ansi_terminal.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "core/fault.h"
+#include "core/terminal.h"
 #include "messages/messages.h"
 #include "support/key_print.h"
 #include "support/palette.h"
@@ -304,6 +306,41 @@ TEST(AnsiTerminal, ReadsKeysUntilTheTerminalGoesAway) {
   } catch (const DisplayClosed& closed) {
     EXPECT_EQ(closed.status, 129);
   }
+}
+
+// A paste of 100,000 characters into an answer: the line takes 255 of them,
+// and the run of the others, each refused, rings the terminal's bell once.
+TEST(AnsiTerminal, ARunOfRefusedKeysRingsOnce) {
+  if (std::getenv("AGROMACH_EMULATED_RUN") != nullptr) {
+    GTEST_SKIP() << "under qemu-user a pty typed into and read by threads does not end";
+  }
+  Pty pty;
+  AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{.handle_signals = false});
+  const std::string paste = "\x1b[200~" + std::string(100'000, 'x') + "\x1b[201~\r";
+  std::thread typist([&] { pty.type(paste); });
+  std::string shown;
+  std::atomic<bool> ended{false};
+  std::thread reader([&] {
+    char buf[4096];
+    for (;;) {
+      pollfd fd{pty.master, POLLIN, 0};
+      if (::poll(&fd, 1, 100) <= 0) {
+        if (ended) return;
+        continue;
+      }
+      const ssize_t n = ::read(pty.master, buf, sizeof buf);
+      if (n <= 0) return;
+      shown.append(buf, static_cast<std::size_t>(n));
+    }
+  });
+  std::string line;
+  const int status = run(terminal, [&] { line = input_text(); });
+  ended = true;
+  typist.join();
+  reader.join();
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(line, std::string(255, 'x'));
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), '\a'), 1);
 }
 
 // Typed while the terminal was still in its own mode, where Enter became a

@@ -2,7 +2,8 @@
 // The page's side of the web page presentation (web/web_page.h): the canvas
 // at the size the page gives it, the cursor mark, the screen's text over
 // the canvas, the answer field, the keys and the touch buttons, the beep,
-// the log for screen readers, the legend of a graph, the printer panel, the
+// the log for screen readers, the legend of a graph, the printer panel
+// (leaving the page asks first while it holds lines not yet saved), the
 // high-contrast setting and the control that starts the program again. The
 // program calls the methods of `agromachPage`; the page's tests read its
 // counters and timings.
@@ -79,6 +80,8 @@ var agromachPage = (function () {
   let painted = false;
   const printed = [];
   let printerShown = 0;
+  // How much of the printout the user has saved.
+  let printerSaved = 0;
   // The picture's size in device pixels where it is smaller than the canvas
   // (0 otherwise).
   let averaged = 0;
@@ -130,10 +133,12 @@ var agromachPage = (function () {
   const percent = (part, whole) => `${(100 * part) / whole}%`;
 
   const page = {
-    // How often the run in progress (or the last) has waited for a key, and
-    // beeped.
+    // How often the run in progress (or the last) has waited for a key, has
+    // asked for a beep, and has sounded one (a run of refused keys rings
+    // once).
     waits: 0,
     beeps: 0,
+    rings: 0,
     running: () => running,
     // performance.now() at the frame that first showed the program's screen
     // (counted from the page's opening), and the time from each key event to
@@ -162,6 +167,7 @@ var agromachPage = (function () {
       running = true;
       page.waits = 0;
       page.beeps = 0;
+      page.rings = 0;
       keys.length = 0;
       restart.hidden = true;
       restartShown = false;
@@ -279,8 +285,10 @@ var agromachPage = (function () {
       keys.length = 0;
     },
 
-    beep() {
+    beep(sounds) {
       page.beeps += 1;
+      if (!sounds) return;
+      page.rings += 1;
       try {
         audio = audio || new AudioContext();
         if (audio.state === 'suspended') audio.resume();
@@ -553,6 +561,7 @@ var agromachPage = (function () {
   });
 
   save.addEventListener('click', () => {
+    printerSaved = printed.length;
     const file = new Blob([page.printedBytes()], { type: 'text/plain' });
     const link = document.createElement('a');
     link.href = URL.createObjectURL(file);
@@ -561,6 +570,15 @@ var agromachPage = (function () {
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  });
+
+  // The printer panel is all there is of a printout: leaving the page (a
+  // reload, a link, closing it) while it holds lines not yet saved asks
+  // first, as a page with an unsaved form does.
+  window.addEventListener('beforeunload', (event) => {
+    if (printed.length === printerSaved) return;
+    event.preventDefault();
+    event.returnValue = '';
   });
 
   // The picture at 4:3 as large as the window allows, the controls beside

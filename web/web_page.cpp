@@ -37,7 +37,7 @@ EM_JS(void, page_show_text, (const char* text, int row, int col, int cleared, in
 EM_JS(void, page_scrolled_off, (const char* row, int cleared),
       { agromachPage.scrolledOff(UTF8ToString(row), !!cleared); });
 EM_ASYNC_JS(int, page_next_key, (), { return await agromachPage.nextKey(); });
-EM_JS(void, page_beep, (), { agromachPage.beep(); });
+EM_JS(void, page_beep, (int sounds), { agromachPage.beep(!!sounds); });
 EM_ASYNC_JS(void, page_settle_and_discard_keys, (int ms),
             { await agromachPage.settleAndDiscardKeys(ms); });
 EM_JS(void, page_end_run, (), { agromachPage.endRun(); });
@@ -218,7 +218,7 @@ Key WebPage::read_key() {
 }
 
 void WebPage::beep() {
-  page_beep();
+  page_beep(static_cast<int>(bell_.rings(BellRate::Clock::now())));
 }
 
 void WebPage::settle_and_discard_keys() {

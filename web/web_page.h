@@ -25,7 +25,8 @@
 // its keys; read_key waits for one without blocking the browser (the build
 // links with ASYNCIFY), and paints the screen again meanwhile when the page
 // changes its size or its palette. The beep is a short square wave through
-// Web Audio. The page never goes away under a run, so nothing here throws
+// Web Audio, a run of refused keys ringing once (core/bell_rate.h). The
+// page never goes away under a run, so nothing here throws
 // DisplayClosed; restore only takes the cursor mark away: the last screen
 // stays.
 #pragma once
@@ -37,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bell_rate.h"
 #include "core/presentation.h"
 #include "core/printer.h"
 #include "core/screen_model.h"
@@ -82,6 +84,7 @@ class WebPage final : public Presentation {
   int picture_size_ = 0;
   std::optional<PictureScale> scale_;
   CursorMark mark_;
+  BellRate bell_;
   int mark_color_ = -1;
   struct ScrolledOff final : ScrollObserver {
     void row_scrolled_off(const std::string& row) override;

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/bell_rate.h"
 #include "core/fault.h"
 #include "core/screen_model.h"
 #include "messages/messages.h"
@@ -211,6 +212,8 @@ struct WindowPresentation::State {
   // the window changed its size.
   SDL_Surface* surface = nullptr;
   BeepSound beep;
+  // A run of refused keys rings once.
+  BellRate bell;
   bool sdl_loaded = false;
   bool restored = false;
   // Closed while the run waited for its printer: the next present or key
@@ -715,7 +718,7 @@ bool WindowPresentation::break_pressed() {
 
 void WindowPresentation::beep() {
   State& s = *state_;
-  if (s.restored) return;
+  if (s.restored || !s.bell.rings(BellRate::Clock::now())) return;
   s.beep.play();
 }
 

@@ -22,7 +22,8 @@
 // of the program; other keys that produce nothing (function keys, Page Up,
 // Shift alone) are ignored.
 //
-// The beep is BeepSound's (beep_sound.h). Closing the window ends the run at
+// The beep is BeepSound's (beep_sound.h); a run of refused keys rings once
+// (core/bell_rate.h). Closing the window ends the run at
 // once with status 0. After a normal end the window stays on the last
 // screen, its title saying so, until a key is pressed or it is closed.
 #pragma once

@@ -2,14 +2,31 @@
 // The comparison's page, from a static web server: the built-in sets, a
 // screen table and the graph, then the table and the value listing on the
 // printer, which collect in the page's printer panel byte for byte and are
-// saved as a text file; then a second run whose typed data ends in a
-// division by zero, reported as on every other presentation.
+// saved as a text file, the page asking before it is left while they are
+// not; then a second run whose typed data ends in a division by zero,
+// reported as on every other presentation, and a third where a run of
+// refused keys at an answer rings once.
 import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { basename, dirname, join } from 'node:path';
 import {
   answers, checkPicture, fail, main, restart, serveFolder, typeSession, withPage,
 } from './page_session.mjs';
+
+// Whether leaving the page now asks first: a reload, and the dialog it
+// brings, declined so that the page stays; without one the page reloads.
+async function leavingAsks(page) {
+  let asked = false;
+  const onDialog = async (dialog) => {
+    asked = dialog.type() === 'beforeunload';
+    await dialog.dismiss();
+  };
+  page.on('dialog', onDialog);
+  await page.evaluate(() => setTimeout(() => location.reload(), 0));
+  for (let i = 0; i < 40 && !asked; i++) await new Promise((resolve) => setTimeout(resolve, 50));
+  page.off('dialog', onDialog);
+  return asked;
+}
 
 await main(async (opts) => {
   // The title, the explanation pages, the built-in sets and C1; the table
@@ -37,6 +54,7 @@ await main(async (opts) => {
       await page.waitForFunction(() => !document.getElementById('printer').hidden);
       const panel = await page.evaluate(() => document.getElementById('printer-text').textContent);
       if (panel !== printed) fail(`the printer panel holds other bytes:\n${JSON.stringify(panel)}`);
+      if (!(await leavingAsks(page))) fail('leaving the page with its printout not saved does not ask');
 
       const browserSession = await page.browser().target().createCDPSession();
       await browserSession.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
@@ -60,6 +78,29 @@ await main(async (opts) => {
         [...answers(['', '', '', '0', ...typed, '1', '']), 'x'], { title: 0 });
       if (faulted.end === null || faulted.end.status !== 1) fail('the division by zero does not end the run with the report');
       if (!faulted.end.text.includes('Division by zero')) fail('the report shows no "Division by zero"');
+
+      // 300 digits typed at once into the answer for C1, which takes 255:
+      // 45 refused keys, one beep asked for each, and one sounded.
+      await restart(page);
+      await typeSession(opts, page, 'plowcost', answers(['', '', '', '1']), { title: 0 });
+      await page.evaluate(() => {
+        window.tones = 0;
+        const create = AudioContext.prototype.createOscillator;
+        AudioContext.prototype.createOscillator = function createOscillator() {
+          window.tones += 1;
+          return create.call(this);
+        };
+      });
+      const waits = await page.evaluate(() => agromachPage.waits);
+      await page.keyboard.type('7'.repeat(300));
+      await page.waitForFunction((n) => agromachPage.waits >= n, { timeout: 10000 }, waits + 300);
+      const bells = await page.evaluate(() => [agromachPage.beeps, agromachPage.rings, window.tones]);
+      if (bells.join() !== '45,1,1') {
+        fail(`300 digits at an answer: ${bells[0]} beeps asked for, ${bells[1]} rung, ${bells[2]} sounded, not 45, 1, 1`);
+      }
+
+      // The printout was saved: the page is left without a question.
+      if (await leavingAsks(page)) fail('leaving the page asks though its printout was saved');
     }, server.url + basename(opts.page));
   } finally {
     await server.close();
