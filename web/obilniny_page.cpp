@@ -4,5 +4,5 @@
 #include "web/web_page.h"
 
 int main() {
-  return term::run_in_page(obilniny::run_planner);
+  return term::run_in_page("obilniny", obilniny::run_planner);
 }

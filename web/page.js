@@ -54,6 +54,9 @@ var agromachPage = (function () {
   const question = $('question');
   const log = $('log');
   const legend = $('legend');
+  const graphValues = $('graph-values');
+  const graphText = $('graph-text');
+  const graphShown = $('graph-shown');
   const turn = $('turn');
   const keyButtons = [...$('keys').querySelectorAll('button')];
   const restart = $('restart');
@@ -246,8 +249,8 @@ var agromachPage = (function () {
     },
 
     // The screen's rows and the text cursor; `cleared`: the screen was
-    // cleared since the last present; `graph`: it holds a drawing.
-    showText(rows, row, col, cleared, graph) {
+    // cleared since the last present.
+    showText(rows, row, col, cleared) {
       showPrinted();
       text.textContent = rows;
       text.dataset.row = String(row);
@@ -256,7 +259,54 @@ var agromachPage = (function () {
       announce(screenLog.take(shown, cleared, typed));
       showAnswer(shown, row + 1, col + 1);
       typed = false;
-      legend.hidden = !(graph && program === 'plowcost');
+    },
+
+    // The graph on the screen, from the run's record (graph_text.h), or
+    // none: its legend, which colour is which curve and what the red lines
+    // mark, and its text alternative, the axes, the curves' values at the
+    // labelled positions and the crossing.
+    showGraph(data) {
+      // (No destructuring here: this emscripten's minifier drops it.)
+      const fields = data.split('\n').filter(Boolean).map((line) => line.split('\t'));
+      const entries = [];
+      const lines = [];
+      if (fields.length > 0) {
+        const axes = fields[0];
+        const x = `${axes[1]} [${axes[2]}]`;
+        const y = `${axes[3]} [${axes[4]}]`;
+        lines.push(`${axes[0]}: ${x}, ${y}`);
+        for (const item of fields.slice(1)) {
+          if (item[0] === 'c') {
+            entries.push(item.slice(1, 3));
+            const at = [];
+            for (let i = 3; i < item.length; i += 2) at.push(`${item[i]} ${item[i + 1] || 'bez bodu'}`);
+            lines.push(`${item[2]}, ${y} pri ${axes[1]}: ${at.join(', ')}`);
+          } else {
+            // The programs draw the lines that mark the crossing in red.
+            entries.push(['4', 'cervene ciary: priesecnik kriviek']);
+            lines.push(`priesecnik: ${axes[1]} ${item[1]} [${axes[2]}], ${axes[3]} ${item[2]} [${axes[4]}]`);
+          }
+        }
+      }
+      legend.hidden = entries.length === 0;
+      legend.replaceChildren(
+        ...entries.map((entry) => {
+          const item = document.createElement('div');
+          const swatch = document.createElement('span');
+          swatch.className = 'swatch';
+          swatch.dataset.color = entry[0];
+          item.append(swatch, entry[1]);
+          return item;
+        }),
+      );
+      paintSwatches();
+      graphValues.hidden = lines.length === 0;
+      // The canvas's description, and the same to be seen (a closed
+      // details element's text describes nothing).
+      graphText.textContent = lines.join('\n');
+      graphShown.textContent = graphText.textContent;
+      if (lines.length === 0) canvas.removeAttribute('aria-describedby');
+      else canvas.setAttribute('aria-describedby', 'graph-text');
     },
 
     // Row 1 as it scrolls off, while the program prints.

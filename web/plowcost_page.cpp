@@ -5,5 +5,5 @@
 #include "web/web_page.h"
 
 int main() {
-  return term::run_in_page(plowcost::run_comparison);
+  return term::run_in_page("plowcost", plowcost::run_comparison);
 }

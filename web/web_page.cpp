@@ -11,6 +11,8 @@
 #include "pixels/canvas_pixels.h"
 #include "pixels/palette.h"
 #include "pixels/picture_scale.h"
+#include "results/results.h"
+#include "web/graph_text.h"
 
 // The calls into the page's script (web/page.js); each is one method of its
 // `agromachPage` object.
@@ -32,8 +34,9 @@ EM_JS(void, page_show_mark,
       (int visible, int insert, int row, int col, int red, int green, int blue), {
         agromachPage.showMark(!!visible, !!insert, row, col, [ red, green, blue ]);
       });
-EM_JS(void, page_show_text, (const char* text, int row, int col, int cleared, int graph),
-      { agromachPage.showText(UTF8ToString(text), row, col, !!cleared, !!graph); });
+EM_JS(void, page_show_text, (const char* text, int row, int col, int cleared),
+      { agromachPage.showText(UTF8ToString(text), row, col, !!cleared); });
+EM_JS(void, page_show_graph, (const char* data), { agromachPage.showGraph(UTF8ToString(data)); });
 EM_JS(void, page_scrolled_off, (const char* row, int cleared),
       { agromachPage.scrolledOff(UTF8ToString(row), !!cleared); });
 EM_ASYNC_JS(int, page_next_key, (), { return await agromachPage.nextKey(); });
@@ -71,6 +74,16 @@ bool has_drawing(const ScreenModel& model) {
 int cleared_since_present(const ScreenModel& model) {
   const ChangedColumns bottom = model.changed_columns(ScreenModel::rows);
   return bottom.first == 1 && bottom.last == ScreenModel::width ? 1 : 0;
+}
+
+// The graph the run drew last, from its record; null without a recording.
+const results::Graph* last_graph() {
+  const results::Record* record = results::live_record();
+  if (record == nullptr) return nullptr;
+  for (auto item = record->items.rbegin(); item != record->items.rend(); ++item) {
+    if (const auto* graph = std::get_if<results::Graph>(&*item)) return graph;
+  }
+  return nullptr;
 }
 
 // The cells that changed since the last present, as one rectangle.
@@ -126,7 +139,19 @@ void WebPage::present(const ScreenModel& model) {
     show_mark();
   }
   page_show_text(page_screen_text(model).c_str(), model.cursor_row() - 1, model.cursor_col() - 1,
-                 cleared_since_present(model), has_drawing(model) ? 1 : 0);
+                 cleared_since_present(model));
+  show_graph(has_drawing(model) ? last_graph() : nullptr);
+}
+
+void WebPage::show_graph(const results::Graph* graph) {
+  const GraphShown now =
+      graph == nullptr
+          ? GraphShown{}
+          : GraphShown{graph, graph->curves.empty() ? 0 : graph->curves.back().points.size(),
+                       graph->crossing.has_value()};
+  if (now == graph_shown_) return;
+  graph_shown_ = now;
+  page_show_graph(graph == nullptr ? "" : graph_data(*graph).c_str());
 }
 
 void WebPage::ScrolledOff::row_scrolled_off(const std::string& row) {
@@ -230,6 +255,7 @@ void WebPage::restore() {
   mark_ = CursorMark{};
   mark_color_ = -1;
   painted_ = false;
+  graph_shown_ = GraphShown{};
   page_end_run();
 }
 

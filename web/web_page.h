@@ -15,11 +15,12 @@
 // the canvas holds only the screen. At every present the 25 text rows
 // without their trailing blanks, and the text cursor's row and column
 // counted from 0, go to the element `screen-text`, the screen's text over
-// the canvas, with whether the screen was cleared since the last present
-// and whether it holds a drawing (a graph); each row that scrolls off the
-// top goes to the page as it leaves. From them the page tells a screen
-// reader each line as it appears and fills its answer field
-// (web/screen_log.js).
+// the canvas, with whether the screen was cleared since the last present;
+// each row that scrolls off the top goes to the page as it leaves. From
+// them the page tells a screen reader each line as it appears and fills its
+// answer field (web/screen_log.js). While the screen holds a drawing, the
+// legend and the text alternative of the graph the run drew last go to the
+// page from the run's record (graph_text.h).
 //
 // Keys come from the page's key and input events, mapped as the window maps
 // its keys; read_key waits for one without blocking the browser (the build
@@ -36,6 +37,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/bell_rate.h"
@@ -46,6 +48,7 @@
 #include "pixels/canvas_pixels.h"
 #include "pixels/palette.h"
 #include "pixels/picture_scale.h"
+#include "results/record.h"
 
 namespace term {
 
@@ -76,6 +79,8 @@ class WebPage final : public Presentation {
   // of the last whole paint.
   void paint(const CellArea& area);
   void show_mark();
+  // The graph's legend and text alternative, or none.
+  void show_graph(const results::Graph* graph);
 
   std::vector<std::uint8_t> shown_pixels_;
   std::vector<std::uint8_t> rgba_;
@@ -86,6 +91,14 @@ class WebPage final : public Presentation {
   CursorMark mark_;
   BellRate bell_;
   int mark_color_ = -1;
+  // The graph whose legend the page shows, as far as it was drawn then.
+  struct GraphShown {
+    const results::Graph* graph = nullptr;
+    std::size_t points = 0;
+    bool crossing = false;
+    friend bool operator==(const GraphShown&, const GraphShown&) = default;
+  };
+  GraphShown graph_shown_;
   struct ScrolledOff final : ScrollObserver {
     void row_scrolled_off(const std::string& row) override;
   } scrolled_off_;
@@ -104,12 +117,14 @@ inline std::string page_screen_text(const ScreenModel& model) {
 
 // A program's main in its page, the page's start-up:
 //
-//   int main() { return term::run_in_page(obilniny::run_planner); }
+//   int main() { return term::run_in_page("obilniny", obilniny::run_planner); }
 //
 // runs the program with `run` on the page's presentation and printer for as
-// long as the page is open: when a run ends, the last screen stays and the
-// page offers to start the program again. The page has no command line.
-int run_in_page(const std::function<void()>& program, const RunSettings& settings = {});
+// long as the page is open, each run keeping its results (results.h): when
+// a run ends, the last screen stays and the page offers
+// to start the program again. The page has no command line.
+int run_in_page(std::string_view name, const std::function<void()>& program,
+                const RunSettings& settings = {});
 
 // The page's printer: every byte goes to the page's printer panel, which
 // collects them as printed. It is always there and never fails.

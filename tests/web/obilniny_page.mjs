@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The planner's page: the title and the walk-through with every key of the
-// line editor, a complex, its table and its graph, the end of the run with
-// the last screen kept, and a second run ended by Ctrl+C.
+// line editor, a complex, its table and its graph with its legend and text
+// alternative, the end of the run with the last screen kept, and a second
+// run ended by Ctrl+C.
 import {
-  answer, answers, checkPicture, fail, main, restart, typeSession, walkThrough, withPage,
+  answer, answers, checkPicture, fail, graphShown, main, restart, tableRows, typeSession, walkThrough,
+  withPage,
 } from './page_session.mjs';
 
 await main(async (opts) => {
@@ -39,7 +41,27 @@ await main(async (opts) => {
 
   await withPage(opts, async (page) => {
     await checkPicture(page);
-    const run = await typeSession(opts, page, 'obilniny', keys, { title: 0, table, graph });
+    // The graph's legend and text alternative, from the run's record: the
+    // unit costs for 1 to 15 combines are the table's last column, the
+    // curve named by the machines and the distance the graph's legend shows.
+    const at = {
+      [graph]: async (p, where, ref) => {
+        const legend = (name) => ref.waits[graph].text.match(new RegExp(`${name} *(.*)`))[1];
+        const curve = `${legend('obilny kombajn:')}, ${legend('doprava zrna:')}, ${legend('zber slamy:')}, J=5`;
+        const costs = tableRows(ref.waits[table].text).map((cells) => `${cells[0]} ${cells[4]}`);
+        const want = [`Graf ${legend('obilny kombajn:')} J=5: pocet obilnych kombajnov n [ks], jednotkove naklady [Sk/ha]`,
+          `${curve}, jednotkove naklady [Sk/ha] pri pocet obilnych kombajnov n: ${costs.join(', ')}`];
+        const shown = await graphShown(p);
+        if (costs.length !== 15) fail(`${where}: the table shows ${costs.length} rows`);
+        if (shown.lines.join('\n') !== want.join('\n')) {
+          fail(`${where}: the graph's text alternative is\n${shown.lines.join('\n')}\nnot\n${want.join('\n')}`);
+        }
+        if (JSON.stringify(shown.legend) !== JSON.stringify([['rgb(0, 170, 0)', curve]])) {
+          fail(`${where}: the legend is ${JSON.stringify(shown.legend)}`);
+        }
+      },
+    };
+    const run = await typeSession(opts, page, 'obilniny', keys, { title: 0, table, graph }, { at });
     if (run.end === null || run.end.status !== 0) fail('the first run does not end normally');
 
     // Started again: the title, then Ctrl+C at its pause and a key after the report.

@@ -16,8 +16,8 @@
 import { createRequire } from 'node:module';
 import { basename, dirname } from 'node:path';
 import {
-  answer, answers, canvasColors, fail, main, reference, restart, serveFolder, typeSession, walkThrough,
-  withPage,
+  answer, answers, canvasColors, fail, graphShown, main, reference, restart, serveFolder, tableRows,
+  typeSession, walkThrough, withPage,
 } from './page_session.mjs';
 
 const require = createRequire(import.meta.url);
@@ -139,6 +139,32 @@ async function checkCopy(page, where) {
   await page.click('#screen');
 }
 
+// The graph's legend and text alternative come from the run's record: the
+// curves' values at the labelled annual outputs are the table's Nm1 and Nm2
+// (the table computes them on its own), where the graph plots them (up to
+// 3000 Sk/ha), and the crossing is the table's X and Y1.
+async function checkGraph(page, tableText, where) {
+  const rows = tableRows(tableText);
+  const at = (column) => rows.map((cells) => `${cells[0]} ${Number(cells[column]) > 3000 ? 'bez bodu' : cells[column]}`).join(', ');
+  const crossing = (name) => tableText.match(new RegExp(`${name}= ([\\d.]+)`))[1];
+  const want = [
+    'Graf C1=500000: rocna vykonnost Wr [ha/rok], naklady Nm [Sk/ha]',
+    `Nm1 - 1. suprava, naklady Nm [Sk/ha] pri rocna vykonnost Wr: ${at(2)}`,
+    `Nm2 - 2. suprava, naklady Nm [Sk/ha] pri rocna vykonnost Wr: ${at(4)}`,
+    `priesecnik: rocna vykonnost Wr ${crossing('X')} [ha/rok], naklady Nm ${crossing('Y1')} [Sk/ha]`,
+  ];
+  const shown = await graphShown(page);
+  if (rows.length !== 8) fail(`${where}: the table shows ${rows.length} rows`);
+  if (shown.lines.join('\n') !== want.join('\n')) {
+    fail(`${where}: the graph's text alternative is\n${shown.lines.join('\n')}\nnot\n${want.join('\n')}`);
+  }
+  const legend = JSON.stringify(shown.legend);
+  const wantLegend = JSON.stringify([['rgb(0, 170, 0)', 'Nm1 - 1. suprava'], ['rgb(255, 255, 85)', 'Nm2 - 2. suprava'],
+    ['rgb(170, 0, 0)', 'cervene ciary: priesecnik kriviek']]);
+  if (legend !== wantLegend) fail(`${where}: the legend is ${legend}, not ${wantLegend}`);
+  if (shown.describedBy !== 'graph-text') fail(`${where}: the canvas is not described by the graph's values`);
+}
+
 await main(async (opts) => {
   const chromium = opts.browser !== 'firefox';
   const typed = ['12.5', '17', '1', '500000', '25', '10', '17', '1', '202025', '100',
@@ -173,6 +199,14 @@ await main(async (opts) => {
         [table]: (p) => checkAxe(p, 'the table'),
         [graph]: async (p, where, ref) => {
           await checkAxe(p, 'the graph');
+          await checkGraph(p, ref.waits[table + 1].text, where);
+          if (chromium) {
+            const canvas = await p.accessibility.snapshot({ root: await p.$('#canvas'), interestingOnly: false });
+            const values = (await graphShown(p)).lines.join(' ');
+            if (canvas.description?.replace(/\s+/g, ' ') !== values.replace(/\s+/g, ' ')) {
+              fail(`${where}: the canvas's description is ${JSON.stringify(canvas.description)}`);
+            }
+          }
           if (!chromium) return;
           await p.click('#contrast');
           await p.waitForFunction(() => !document.getElementById('legend').hidden);

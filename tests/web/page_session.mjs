@@ -442,6 +442,25 @@ export async function checkPicture(page) {
   return box;
 }
 
+// A table's rows on a screen's text, as the numbers of each row whose first
+// number is a whole one: [[first, ...the others as shown]].
+export const tableRows = (text) => text.split('\n')
+  .map((row) => row.trim().split(/ +/))
+  .filter((cells) => cells.length > 1 && cells.every((cell) => /^-?[\d.]+(E[+-]\d+)?$/.test(cell)) && /^\d+$/.test(cells[0]));
+
+// What the page shows of the graph on the screen: its legend, an entry a
+// colour and what it shows, and its text alternative, a line a line, with
+// the canvas's description where the browser's accessibility tree is read.
+export async function graphShown(page) {
+  return page.evaluate(() => ({
+    legend: [...document.querySelectorAll('#legend > div')].map((entry) => [
+      getComputedStyle(entry.querySelector('.swatch')).backgroundColor, entry.textContent,
+    ]),
+    lines: document.getElementById('graph-text').textContent.split('\n'),
+    describedBy: document.getElementById('canvas').getAttribute('aria-describedby'),
+  }));
+}
+
 export async function restart(page) {
   await page.click('#restart');
   await page.waitForFunction(() => agromachPage.running());
