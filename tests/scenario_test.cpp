@@ -9,11 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "scenario/address.h"
 #include "scenario/replay.h"
 #include "scripted/scripted.h"
 #include "support/programs.h"
@@ -155,6 +157,52 @@ TEST(RecordedLines, ReadBackAsTheSameAnswers) {
   EXPECT_EQ(std::get<Scenario>(read).version, "1.0.0");
 }
 
+// ---------------------------------------------------------------- the address
+
+TEST(AddressFragment, HoldsTheAnswersCompactly) {
+  const Answers answers = {"", "", "", "1", "600000", "1,5", "#5", "a b", "\\", "", "-.5E+3_~"};
+  const std::string fragment = address_fragment("plowcost", answers);
+  EXPECT_EQ(fragment, "plowcost=,,,1,600000,1%2C5,%235,a%20b,%5C,,-.5E%2B3_~,");
+  const auto read = parse_address_fragment(fragment, "plowcost");
+  ASSERT_TRUE(std::holds_alternative<Answers>(read)) << std::get<ReadError>(read).message();
+  EXPECT_EQ(std::get<Answers>(read), answers);
+  EXPECT_EQ(address_fragment("plowcost", {}), "plowcost=");
+  EXPECT_EQ(std::get<Answers>(parse_address_fragment("plowcost=", "plowcost")), Answers{});
+  EXPECT_EQ(std::get<Answers>(parse_address_fragment("plowcost=%61%2c,", "plowcost")),
+            Answers{"a,"});
+}
+
+class TamperedFragment : public testing::TestWithParam<BadCase> {};
+
+TEST_P(TamperedFragment, SaysWhichAnswerAndWhy) {
+  const BadCase& c = GetParam();
+  const auto read = parse_address_fragment(c.text, "plowcost");
+  ASSERT_TRUE(std::holds_alternative<ReadError>(read));
+  EXPECT_EQ(std::get<ReadError>(read).line, c.line);
+  EXPECT_EQ(std::get<ReadError>(read).message(), c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, TamperedFragment,
+    testing::Values(
+        BadCase{"NoProgram", ",,,1,", 0,
+                "not a scenario: the address does not begin with \"plowcost=\""},
+        BadCase{"OfTheOtherProgram", "obilniny=,,", 0, "a scenario of obilniny, not of plowcost"},
+        BadCase{"HalfAnEscape", "plowcost=,,1%2", 3,
+                "a percent sign is not followed by two hexadecimal digits"},
+        BadCase{"EscapeOfNoHexDigits", "plowcost=%G1,", 1,
+                "a percent sign is not followed by two hexadecimal digits"},
+        BadCase{"ControlCharacter", "plowcost=,%0A,", 2, "not a printable ASCII character"},
+        BadCase{"ByteOutsideAscii", "plowcost=%C3%A1,", 1, "not a printable ASCII character"},
+        BadCase{"CharacterNotEscaped", "plowcost=1 2,", 1,
+                "the character ' ' is not written as its code"},
+        BadCase{"AnswerTooLong", "plowcost=" + std::string(256, '7') + ",", 1,
+                "longer than 255 characters"},
+        BadCase{"NoCommaAfterTheLast", "plowcost=,,1", 3, "the last answer has no comma after it"},
+        BadCase{"LongerThanAnyScenario", "plowcost=" + std::string(max_file_size, ','), 0,
+                "longer than 1 MiB: not a scenario"}),
+    test_names::by_name);
+
 // ---------------------------------------------------------------- runs
 
 // A memory printer: plowcost's session prints its second table.
@@ -290,6 +338,21 @@ TEST(ReplayedAnswer, RefusedAsTyped) {
   EXPECT_EQ(replay.told[walkthrough::at_S].question, "S=?");
   EXPECT_EQ(replay.told[walkthrough::at_S + 1].question, "Redo from start");
   EXPECT_EQ(replay.told[walkthrough::at_S + 2].question, "D=?");
+}
+
+// The scenario file the page tests open and compare the page's saved one
+// with is what a recording of the session writes, byte for byte.
+TEST(RecordedRun, WritesTheSessionsFixture) {
+  std::ifstream fixture(AGROMACH_FIXTURES "/plowcost_session.scenario", std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(fixture)),
+                            std::istreambuf_iterator<char>());
+  // The version that wrote it, whatever it is now.
+  const auto read = parse(written, "plowcost");
+  ASSERT_TRUE(std::holds_alternative<Scenario>(read)) << std::get<ReadError>(read).message();
+  const RunOf typed = run_of("plowcost", plowcost_answers());
+  std::string text = header("plowcost", std::get<Scenario>(read).version);
+  for (const auto& answer : typed.told) text += record_lines(answer);
+  EXPECT_EQ(text, written);
 }
 
 // The questions a recording notes are the screen's lines above the prompt.

@@ -30,6 +30,16 @@
 // and composition events) is typed into the program, and the field then
 // holds the line as the program shows it again. The touch buttons are the
 // keys an on-screen keyboard lacks.
+//
+// The address carries the answers given so far in its fragment
+// (scenario/address.h), put in place at every answer without a new entry in
+// the browser's history; a page opened with one replays its answers, and so
+// does a scenario file opened with "Otvorit scenar" or an address changed
+// by hand: the run in progress ends and the program starts again with
+// them. "Ulozit scenar" saves the run's answers as a scenario file, the
+// same the programs write with --record; "Kopirovat odkaz" copies the
+// address. A scenario that cannot be read is said in a short notice, and
+// the program starts afresh.
 'use strict';
 
 var agromachPage = (function () {
@@ -41,8 +51,11 @@ var agromachPage = (function () {
   const pictureWidth = 640;
   const pictureHeight = 480;
   // What the program is given instead of a key when the screen is to be
-  // painted again (web_page.cpp).
+  // painted again, and when another scenario was opened (web_page.cpp).
   const repaint = -1;
+  const anotherScenario = -2;
+  // A scenario file of more than 1 MiB is none; a byte more tells it.
+  const scenarioLimit = (1 << 20) + 1;
 
   const $ = (id) => document.getElementById(id);
   const screen = $('screen');
@@ -66,6 +79,11 @@ var agromachPage = (function () {
   const printerPanel = $('printer');
   const printerText = $('printer-text');
   const save = $('printer-save');
+  const notice = $('notice');
+  const copyLink = $('copy-link');
+  const saveScenario = $('save-scenario');
+  const openScenario = $('open-scenario');
+  const scenarioFile = $('scenario-file');
   const program = document.body.dataset.program;
 
   const codes = {};
@@ -100,6 +118,16 @@ var agromachPage = (function () {
   let line = { text: '', caret: 0 };
   let composing = false;
   let controlsShown = false;
+  // The scenario the next run replays ({kind: 'address' or 'file', name,
+  // bytes}), the one the run in progress took, whether a run is to end for
+  // it, and what the run has answered: its scenario file and the address's
+  // fragment.
+  const ascii = (textOf) => Uint8Array.from(textOf, (c) => c.charCodeAt(0) & 0xff);
+  let pending = location.hash.length > 1 ? { kind: 'address', bytes: ascii(location.hash.slice(1)) } : null;
+  let taken = null;
+  let restartAsked = false;
+  let scenarioText = '';
+  let shownFragment = location.hash.slice(1);
 
   // The setting kept from the last visit is read while the program's
   // WebAssembly compiles, a first read of the storage being slow; should
@@ -138,10 +166,11 @@ var agromachPage = (function () {
   const page = {
     // How often the run in progress (or the last) has waited for a key, has
     // asked for a beep, and has sounded one (a run of refused keys rings
-    // once).
+    // once); how many runs have started.
     waits: 0,
     beeps: 0,
     rings: 0,
+    runs: 0,
     running: () => running,
     // performance.now() at the frame that first showed the program's screen
     // (counted from the page's opening), and the time from each key event to
@@ -164,6 +193,8 @@ var agromachPage = (function () {
     pictureSize: () => averaged,
 
     startRun() {
+      page.runs += 1;
+      notice.hidden = true;
       screenLog = agromachScreenLog.log();
       scrolls = 0;
       typed = false;
@@ -191,6 +222,10 @@ var agromachPage = (function () {
 
     // Resolves to 1 when the control is used, or to `repaint`.
     waitForRestart() {
+      if (restartAsked) {
+        restartAsked = false;
+        return Promise.resolve(1);
+      }
       if (repaintPending) {
         repaintPending = false;
         return Promise.resolve(repaint);
@@ -203,6 +238,28 @@ var agromachPage = (function () {
       return new Promise((resolve) => {
         restarting = resolve;
       });
+    },
+
+    // The scenario for the run about to start: 0 none, 1 an address's
+    // fragment, 2 a file; its bytes.
+    scenarioKind() {
+      taken = pending;
+      pending = null;
+      if (taken === null) return 0;
+      return taken.kind === 'address' ? 1 : 2;
+    },
+    scenarioBytes: () => taken.bytes,
+
+    refuseScenario(lineNumber, why) {
+      const what = taken.kind === 'address' ? 'Odkaz sa neda precitat' : `Subor ${taken.name} sa neda otvorit`;
+      const where = lineNumber > 0 ? ` (${taken.kind === 'address' ? 'odpoved' : 'riadok'} ${lineNumber})` : '';
+      showNotice(`${what}${where}: ${why}. Program zacina odznova.`);
+    },
+
+    showScenario(textOfRun, fragment) {
+      scenarioText = textOfRun;
+      shownFragment = fragment;
+      history.replaceState(history.state, '', fragment ? `#${fragment}` : location.pathname + location.search);
     },
 
     // The picture's pixels x, y, w x h of a picture of wholeWidth x
@@ -319,6 +376,10 @@ var agromachPage = (function () {
     nextKey() {
       if (!rewaiting) page.waits += 1;
       rewaiting = false;
+      if (restartAsked) {
+        restartAsked = false;
+        return Promise.resolve(anotherScenario);
+      }
       if (repaintPending) {
         repaintPending = false;
         rewaiting = true;
@@ -589,37 +650,89 @@ var agromachPage = (function () {
     paintAgain();
   });
 
-  copyButton.addEventListener('click', async () => {
-    const rows = `${text.textContent}\n`;
-    let done = false;
+  // Puts `copiedText` on the clipboard; whether it went there.
+  async function copyToClipboard(copiedText, button) {
     try {
-      await navigator.clipboard.writeText(rows);
-      done = true;
+      await navigator.clipboard.writeText(copiedText);
+      return true;
     } catch (error) {
       // Where the page may not write the clipboard itself (a page from the
       // disk in some browsers), the copy command does.
       const area = document.createElement('textarea');
-      area.value = rows;
+      area.value = copiedText;
       area.className = 'visually-hidden';
       document.body.append(area);
       area.select();
-      done = document.execCommand('copy');
+      const done = document.execCommand('copy');
       area.remove();
-      copyButton.focus();
+      button.focus();
+      return done;
     }
+  }
+
+  copyButton.addEventListener('click', async () => {
+    const done = await copyToClipboard(`${text.textContent}\n`, copyButton);
     copied.textContent = done ? 'Obrazovka je skopirovana.' : 'Obrazovku sa nepodarilo skopirovat.';
   });
 
-  save.addEventListener('click', () => {
-    printerSaved = printed.length;
-    const file = new Blob([page.printedBytes()], { type: 'text/plain' });
+  copyLink.addEventListener('click', async () => {
+    const done = await copyToClipboard(location.href, copyLink);
+    copied.textContent = done ? 'Odkaz na tento beh je skopirovany.' : `Odkaz sa nepodarilo skopirovat: ${location.href}`;
+  });
+
+  function download(bytes, name) {
+    const file = new Blob([bytes], { type: 'text/plain' });
     const link = document.createElement('a');
     link.href = URL.createObjectURL(file);
-    link.download = `${program}-tlac.txt`;
+    link.download = name;
     document.body.appendChild(link);
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  }
+
+  save.addEventListener('click', () => {
+    printerSaved = printed.length;
+    download(page.printedBytes(), `${program}-tlac.txt`);
+  });
+  saveScenario.addEventListener('click', () => download(ascii(scenarioText), `${program}.scenario`));
+
+  function showNotice(message) {
+    notice.textContent = message;
+    notice.hidden = false;
+  }
+
+  // The run in progress ends (at its key wait, or while its last screen
+  // waits for the restart), and the next replays `scenario`.
+  function replay(scenario) {
+    pending = scenario;
+    if (waiting) {
+      const resolve = waiting;
+      waiting = null;
+      resolve(anotherScenario);
+    } else if (restarting) {
+      const resolve = restarting;
+      restarting = null;
+      resolve(1);
+    } else {
+      restartAsked = true;
+    }
+  }
+
+  // An address changed by hand (not by the page itself) is a scenario to
+  // replay; one without a fragment, a fresh run.
+  window.addEventListener('hashchange', () => {
+    if (location.hash.slice(1) === shownFragment) return;
+    replay({ kind: 'address', bytes: ascii(location.hash.slice(1)) });
+  });
+
+  openScenario.addEventListener('click', () => scenarioFile.click());
+  scenarioFile.addEventListener('change', async () => {
+    const file = scenarioFile.files[0];
+    scenarioFile.value = '';
+    if (!file) return;
+    const bytes = new Uint8Array(await file.slice(0, scenarioLimit).arrayBuffer());
+    replay({ kind: 'file', name: file.name, bytes });
   });
 
   // The printer panel is all there is of a printout: leaving the page (a

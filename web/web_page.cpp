@@ -7,11 +7,14 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <variant>
 
 #include "pixels/canvas_pixels.h"
 #include "pixels/palette.h"
 #include "pixels/picture_scale.h"
 #include "results/results.h"
+#include "scenario/address.h"
+#include "scenario/scenario.h"
 #include "web/graph_text.h"
 
 // The calls into the page's script (web/page.js); each is one method of its
@@ -46,6 +49,14 @@ EM_ASYNC_JS(void, page_settle_and_discard_keys, (int ms),
 EM_JS(void, page_end_run, (), { agromachPage.endRun(); });
 EM_ASYNC_JS(int, page_wait_for_restart, (), { return await agromachPage.waitForRestart(); });
 EM_JS(void, page_print_byte, (int byte), { agromachPage.printByte(byte); });
+EM_JS(int, page_scenario_kind, (), { return agromachPage.scenarioKind(); });
+EM_JS(int, page_scenario_size, (), { return agromachPage.scenarioBytes().length; });
+EM_JS(void, page_scenario_copy, (std::uint8_t * to),
+      { HEAPU8.set(agromachPage.scenarioBytes(), to); });
+EM_JS(void, page_refuse_scenario, (int line, const char* why),
+      { agromachPage.refuseScenario(line, UTF8ToString(why)); });
+EM_JS(void, page_show_scenario, (const char* text, const char* fragment),
+      { agromachPage.showScenario(UTF8ToString(text), UTF8ToString(fragment)); });
 
 namespace term {
 
@@ -56,8 +67,10 @@ constexpr int key_code_count = static_cast<int>(KeyCode::ignored) + 1;
 // low byte.
 constexpr int key_code_shift = 8;
 // What the page's script gives instead of a key, or of the restart, when
-// the screen wants painting again (a new size or palette).
+// the screen wants painting again (a new size or palette); and instead of a
+// key when another scenario was opened.
 constexpr int repaint = -1;
+constexpr int another_scenario = -2;
 
 bool has_drawing(const ScreenModel& model) {
   for (int row = 1; row <= ScreenModel::rows; ++row) {
@@ -237,6 +250,11 @@ Key WebPage::read_key() {
     show_mark();
     key = page_next_key();
   }
+  // This run ends here, and the next replays the scenario.
+  if (key == another_scenario) {
+    restart_asked_ = true;
+    throw DisplayClosed{0};
+  }
   const auto code = static_cast<KeyCode>(key >> key_code_shift);
   if (code == KeyCode::character) return Key::character(static_cast<char>(key & 0xFF));
   return Key::of(code);
@@ -260,9 +278,38 @@ void WebPage::restore() {
 }
 
 void WebPage::wait_for_restart() {
-  // The last screen stays, at the page's size and in its palette.
-  while (page_wait_for_restart() == repaint) paint();
+  // The last screen stays, at the page's size and in its palette; a run
+  // that ended for another scenario starts again at once.
+  if (!restart_asked_) {
+    while (page_wait_for_restart() == repaint) paint();
+  }
+  restart_asked_ = false;
   page_start_run();
+}
+
+std::vector<std::string> WebPage::scenario_to_replay(std::string_view program) {
+  const int kind = page_scenario_kind();
+  if (kind == 0) return {};
+  std::string text(static_cast<std::size_t>(page_scenario_size()), '\0');
+  page_scenario_copy(reinterpret_cast<std::uint8_t*>(text.data()));
+  // An address without answers starts afresh, as the page does without one.
+  if (kind == 1 && text.empty()) return {};
+  if (kind == 1) {
+    auto read = scenario::parse_address_fragment(text, program);
+    if (auto* answers = std::get_if<std::vector<std::string>>(&read)) return std::move(*answers);
+    const auto& bad = std::get<scenario::ReadError>(read);
+    page_refuse_scenario(static_cast<int>(bad.line), bad.message().c_str());
+    return {};
+  }
+  auto read = scenario::parse(text, program);
+  if (auto* opened = std::get_if<scenario::Scenario>(&read)) return std::move(opened->answers);
+  const auto& bad = std::get<scenario::ReadError>(read);
+  page_refuse_scenario(static_cast<int>(bad.line), bad.message().c_str());
+  return {};
+}
+
+void WebPage::show_scenario(const std::string& text, const std::string& fragment) {
+  page_show_scenario(text.c_str(), fragment.c_str());
 }
 
 std::unique_ptr<PrinterDevice> page_printer() {

@@ -65,8 +65,19 @@ class WebPage final : public Presentation {
   void restore() override;
 
   // After a run: shows the page's control that starts the program again and
-  // waits until it is used; the keys go back to the page meanwhile.
+  // waits until it is used; the keys go back to the page meanwhile. A run
+  // that ended because another scenario was opened starts again at once.
   void wait_for_restart();
+
+  // The answers the next run replays: the address's fragment when the page
+  // opens with one (or it is changed), a scenario file opened on the page;
+  // none otherwise. One that cannot be read is said on the page, in a
+  // short notice, and the run starts afresh.
+  std::vector<std::string> scenario_to_replay(std::string_view program);
+  // The run's scenario so far: the file "Ulozit scenar" saves, and the
+  // address's fragment (empty: none), put in place of the address without
+  // a new entry in the browser's history.
+  void show_scenario(const std::string& text, const std::string& fragment);
 
   // Told of the rows that scroll off during a run (RunSettings): they go
   // to the page as they leave.
@@ -102,6 +113,7 @@ class WebPage final : public Presentation {
   struct ScrolledOff final : ScrollObserver {
     void row_scrolled_off(const std::string& row) override;
   } scrolled_off_;
+  bool restart_asked_ = false;
 };
 
 // The text of `screen-text`: the rows 1..25 without their trailing blanks,
@@ -121,8 +133,12 @@ inline std::string page_screen_text(const ScreenModel& model) {
 //
 // runs the program with `run` on the page's presentation and printer for as
 // long as the page is open, each run keeping its results (results.h): when
-// a run ends, the last screen stays and the page offers
-// to start the program again. The page has no command line.
+// a run ends, the last screen stays and the page offers to start the
+// program again. The page has no command line; its address carries the
+// answers given so far (scenario/address.h), and a run replays those of
+// the address it was opened with, or of a scenario file opened on the
+// page, before the keys (`name` is the program's, which the scenarios
+// carry).
 int run_in_page(std::string_view name, const std::function<void()>& program,
                 const RunSettings& settings = {});
 

@@ -227,9 +227,10 @@ await main(async (opts) => {
       await checkAxe(page, 'a fault report');
 
       if (chromium) {
-        // The setting is kept for the next visit.
+        // The setting is kept for the next visit (to the page itself: its
+        // address now holds the answers of the run, which it would replay).
         await page.click('#contrast');
-        await page.reload();
+        await page.goto(page.url().split('#')[0]);
         await page.waitForFunction(() => document.body.classList.contains('ready') && agromachPage.waits > 0);
         const title = reference(opts, 'plowcost', [], ['0']).pixels.get('0');
         if (!(await page.evaluate(() => document.getElementById('contrast').checked))) fail('the high-contrast setting is lost at a reload');

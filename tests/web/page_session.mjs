@@ -132,10 +132,11 @@ export async function openPage(opts, address = pathToFileURL(opts.page).href, de
   page.on('console', (message) => {
     if (message.type() === 'error') errors.push(message.text());
   });
-  // The page loads itself and nothing else.
+  // The page loads itself and nothing else (again, its address holding the
+  // answers of its run).
   page.on('request', (request) => {
     const url = request.url();
-    if (url !== address && !url.startsWith('data:') && !url.startsWith('blob:')) {
+    if (url.split('#')[0] !== address.split('#')[0] && !url.startsWith('data:') && !url.startsWith('blob:')) {
       errors.push(`the page fetched ${url}`);
     }
   });
@@ -203,7 +204,7 @@ export async function press(page, key) {
   if (modifier) await page.keyboard.up(modifier);
 }
 
-function differences(want, got) {
+export function differences(want, got) {
   const a = want.split('\n');
   const b = got.split('\n');
   const rows = [];
@@ -232,7 +233,7 @@ export async function canvasColors(page) {
   return colors;
 }
 
-function comparePixels(want, got, where) {
+export function comparePixels(want, got, where) {
   if (got.length !== want.length) fail(`${where}: the canvas has ${got.length} pixels, not ${want.length}`);
   let differing = 0;
   let first = -1;
@@ -249,7 +250,7 @@ function comparePixels(want, got, where) {
   }
 }
 
-async function shown(page) {
+export async function shown(page) {
   return page.evaluate((palette) => {
     const text = document.getElementById('screen-text');
     // The cursor mark in canvas pixels: its cell, and its shape by the
@@ -278,7 +279,8 @@ async function shown(page) {
       waits: agromachPage.waits,
       keyEvents: window.keyLog.length,
       focus: document.activeElement.id,
-      address: location.href,
+      // The fragment holds the answers given so far (scenario/address.h).
+      address: location.href.split('#')[0],
     };
   }, Object.fromEntries(colorOfRgb));
 }
