@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -201,6 +202,11 @@ int run_scenario(const std::function<void()>& program, RunSettings settings,
 
 int run_plain(const std::function<void()>& program, const RunSettings& given) {
   PlainPresentation plain(STDIN_FILENO, STDOUT_FILENO, program_invocation_short_name);
+  // The graphs' lines come from the run's results, kept for plain mode
+  // where no workbook or report keeps them already.
+  std::optional<results::Recording> results;
+  if (!results::recording()) results.emplace(program_invocation_short_name, AGROMACH_VERSION);
+  plain.describe_graphs(results::live_record());
   RunSettings settings = given;
   settings.scroll_observer = &plain;
   return run(plain, program, settings);

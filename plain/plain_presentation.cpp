@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string_view>
+#include <variant>
 
 #include "core/fault.h"
 #include "core/line_editor.h"
@@ -127,9 +128,58 @@ void PlainPresentation::present(const ScreenModel& model) {
   };
   if (open_row_ != 0)
     write_row(open_row_, text_of(open_row_), open_row_ == last && last == cursor_row);
-  for (int row = 1; row <= last; ++row)
-    write_row(row, text_of(row), row == cursor_row && row == last);
+  // A graph's lines follow its screen's, and the prompt stays the last.
+  const bool prompt = last >= 1 && last == cursor_row;
+  for (int row = 1; row <= (prompt ? last - 1 : last); ++row) write_row(row, text_of(row), false);
+  write_graph_lines();
+  if (prompt) write_row(last, text_of(last), true);
   flush();
+}
+
+void PlainPresentation::write_graph_lines() {
+  if (record_ == nullptr) return;
+  for (; items_seen_ < record_->items.size(); ++items_seen_) {
+    const auto* graph = std::get_if<results::Graph>(&record_->items[items_seen_]);
+    if (graph == nullptr) continue;
+    // Drawn to its end before its screen waits; one a fault broke off
+    // stays unsaid.
+    if (!graph->complete) break;
+    for (const std::string& line : graph_lines(*graph)) {
+      close_open_line();
+      put(line);
+      put("\n");
+    }
+  }
+}
+
+std::vector<std::string> graph_lines(const results::Graph& graph) {
+  const auto trimmed = [](std::string_view shown) {
+    const std::size_t first = shown.find_first_not_of(' ');
+    if (first == std::string_view::npos) return std::string();
+    return std::string(shown.substr(first, shown.find_last_not_of(' ') - first + 1));
+  };
+  const auto label = [](const results::Axis& axis) {
+    return axis.unit.empty() ? axis.title : axis.title + " [" + axis.unit + "]";
+  };
+  const std::string axes = label(graph.x) + " / " + label(graph.y) + ":";
+  std::vector<std::string> lines;
+  for (const results::Curve& curve : graph.curves) {
+    std::string line = curve.name + ": " + axes;
+    const char* between = " ";
+    for (const results::Tick& tick : graph.x.ticks) {
+      const auto at = std::find_if(curve.points.begin(), curve.points.end(),
+                                   [&tick](const results::Point& p) { return p.x == tick.value; });
+      if (at == curve.points.end()) continue;
+      line += between + trimmed(tick.shown) + " / " + trimmed(results::number_cell(at->y).shown);
+      between = ", ";
+    }
+    lines.push_back(line);
+  }
+  if (graph.crossing) {
+    lines.push_back("priesecnik: " + axes + " " + trimmed(graph.crossing->x_shown) + " / " +
+                    trimmed(graph.crossing->y_shown));
+  }
+  return lines;
 }
 
 void PlainPresentation::write_row(int row, const std::string& text, bool keep_open) {

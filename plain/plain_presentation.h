@@ -19,6 +19,15 @@
 // input is the output's terminal and that terminal echoes what is typed, the
 // typed line is not written again.
 //
+// A graph is written as its screen's lines, and after them, from the run's
+// results (results/record.h) where the presentation is given them, one line
+// per curve with the values its points show at the labelled positions of
+// the x axis, and one with the crossing where the graph has one
+// (graph_lines), before the prompt:
+//
+//   Nm1 - 1. suprava: rocna vykonnost Wr [ha/rok] / naklady Nm [Sk/ha]: 60 / 1662.844, ...
+//   priesecnik: rocna vykonnost Wr [ha/rok] / naklady Nm [Sk/ha]: 251.5083 / 744.106
+//
 // Ctrl+C (SIGINT) ends the run at its next key wait as the key would
 // ("*Break*"); a fault report is written as its lines, and its key wait
 // takes no key: the run ends. The end of the input before the run's end is
@@ -34,8 +43,14 @@
 
 #include "core/presentation.h"
 #include "core/screen_model.h"
+#include "results/record.h"
 
 namespace term {
+
+// The lines plain mode adds for a graph: its curves' values at the x
+// axis's labelled positions (where the curve has a point there), and its
+// crossing; the digits as the screen prints them.
+std::vector<std::string> graph_lines(const results::Graph& graph);
 
 class PlainPresentation final : public Presentation, public ScrollObserver {
  public:
@@ -52,6 +67,10 @@ class PlainPresentation final : public Presentation, public ScrollObserver {
   void beep() override {}
   void settle_and_discard_keys() override;
   void restore() override;
+
+  // The run's results, from which each graph's lines are written once its
+  // screen is; none when null.
+  void describe_graphs(const results::Record* record) { record_ = record; }
 
   // ScrollObserver (RunSettings::scroll_observer): what left the screen
   // between two presents.
@@ -72,6 +91,8 @@ class PlainPresentation final : public Presentation, public ScrollObserver {
   // on with it, a line of its own otherwise.
   void write_row(int row, const std::string& text, bool keep_open);
   void close_open_line();
+  // The lines of every graph the results hold that has not been described.
+  void write_graph_lines();
   void scroll_written();
   void put(std::string_view text);
   void flush();
@@ -94,6 +115,8 @@ class PlainPresentation final : public Presentation, public ScrollObserver {
   std::string open_text_;
   std::vector<Event> events_;
   const ScreenModel* model_ = nullptr;
+  const results::Record* record_ = nullptr;
+  std::size_t items_seen_ = 0;  // the results' items looked at
 
   // The keys of the line being given, the lines read and not yet given, the
   // line being read.

@@ -7,16 +7,20 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "plain/plain_presentation.h"
+#include "results/results.h"
 #include "scripted/scripted.h"
 #include "support/programs.h"
 #include "support/screen_checks.h"
@@ -26,6 +30,7 @@
 namespace term {
 namespace {
 
+using screen_checks::index_of;
 using screen_checks::operator+;
 using Lines = std::vector<std::string>;
 
@@ -75,7 +80,8 @@ struct PlainRun {
   }
 };
 
-PlainRun run_plain(const std::function<void()>& program, const std::string& input) {
+PlainRun run_plain(const std::function<void()>& program, const std::string& input,
+                   bool graph_lines = false) {
   TempFile in;
   TempFile out;
   TempFile messages;
@@ -85,6 +91,11 @@ PlainRun run_plain(const std::function<void()>& program, const std::string& inpu
   PlainRun run;
   {
     PlainPresentation plain(in.fd(), out.fd(), "plain_test", messages.fd());
+    std::optional<results::Recording> recording;
+    if (graph_lines) {
+      recording.emplace("test", "0");
+      plain.describe_graphs(results::live_record());
+    }
     RunSettings settings = settings_with_printer();
     settings.scroll_observer = &plain;
     run.status = term::run(plain, program, settings);
@@ -202,6 +213,74 @@ INSTANTIATE_TEST_SUITE_P(Programs, PlainSession,
                                                  walkthrough_answers},
                                          Session{"Plowcost", "plowcost", plowcost_answers}),
                          test_names::by_name);
+
+// The words of a line, split at blanks.
+Lines words_of(const std::string& line) {
+  Lines words;
+  std::istringstream in(line);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+// A graph's lines stand after its screen's and before the prompt: a curve's
+// values at the x axis's labels are the digits the table printed for the
+// same x, and the crossing's those the graph's legend prints.
+TEST(PlainGraph, TellsEachCurveAndTheCrossingAsTheScreenPrintsThem) {
+  const Lines answers = {"", "", "", "1", "600000", "1", "", "1"};
+  const PlainRun run = run_plain(*test_programs::named("plowcost"), typed(answers), true);
+  const Lines lines = run.lines();
+  const std::string axes = "rocna vykonnost Wr [ha/rok] / naklady Nm [Sk/ha]: ";
+  const std::size_t question = index_of(
+      lines, "AK CHCES MENIT C1, ZADAJ 1" + std::string(23, ' ') + "rocna vykonnost Wr [ha/rok]");
+  ASSERT_LT(question + 4, lines.size());
+  EXPECT_EQ(lines[question + 4], "? ");
+  // The table's rows: Wr, Nk1, Nm1, Nk2, Nm2.
+  std::string set_1 = "Nm1 - 1. suprava: " + axes;
+  std::string set_2 = "Nm2 - 2. suprava: " + axes;
+  for (const char* wr : {"60", "110", "160", "210", "260", "310", "360"}) {
+    const auto row = std::find_if(lines.begin(), lines.end(), [wr](const std::string& line) {
+      return !words_of(line).empty() && words_of(line)[0] == wr;
+    });
+    ASSERT_NE(row, lines.end()) << wr;
+    const Lines cells = words_of(*row);
+    const std::string between = std::string(wr) == "60" ? "" : ", ";
+    set_1 += between + wr + " / " + cells[2];
+    set_2 += between + wr + " / " + cells[4];
+  }
+  EXPECT_EQ(lines[question + 1], set_1);
+  EXPECT_EQ(lines[question + 2], set_2);
+  EXPECT_EQ(lines[question + 3], "priesecnik: " + axes + "251.5083 / 744.106");
+  EXPECT_LT(index_of(lines, std::string(39, ' ') + "naklady Nm= 744.106 [Sk/ha]"), question);
+  EXPECT_LT(
+      index_of(lines, "       1500" + std::string(28, ' ') + "vykonnost Wr= 251.5083 [ha/rok]"),
+      question);
+
+  // Without the results there is nothing to tell but the screen's lines.
+  const PlainRun unseen = run_plain(*test_programs::named("plowcost"), typed(answers));
+  EXPECT_EQ(unseen.lines().size(), lines.size() - 3);
+}
+
+// The planner's curve: one pair for each number of combines, the unit cost
+// its table printed in the row of that number.
+TEST(PlainGraph, TellsThePlannersUnitCostsAtEveryCombineCount) {
+  const Lines answers = walkthrough::answers() + Lines{"2", "2", "2", "5", "", "1"};
+  const PlainRun run = run_plain(*test_programs::named("obilniny"), typed(answers), true);
+  const Lines lines = run.lines();
+  const std::string curve =
+      "E-514, S 706, H 4800, J=5: pocet obilnych kombajnov n [ks] / jednotkove naklady [Sk/ha]: ";
+  const auto told = std::find_if(lines.begin(), lines.end(),
+                                 [&](const std::string& line) { return line.starts_with(curve); });
+  ASSERT_NE(told, lines.end());
+  EXPECT_EQ(*(told + 1), "? ");
+  std::string want = curve;
+  const std::size_t table = index_of(lines, "[ks]     [ks]     [ks]    [Sk/ha]    [Sk/ha]");
+  for (int n = 1; n <= 15; ++n) {
+    const Lines cells = words_of(lines[table + 3 + static_cast<std::size_t>(n)]);
+    ASSERT_EQ(cells[0], std::to_string(n));
+    want += (n == 1 ? "" : ", ") + cells[0] + " / " + cells[4];
+  }
+  EXPECT_EQ(*told, want);
+}
 
 TEST(PlainRun, AFaultReportIsWrittenAndEndsTheRun) {
   // D = 0 divides the daily output by zero; the lines after it are never
