@@ -209,13 +209,7 @@ class ScenarioOptions : public testing::TestWithParam<ScenarioCase> {};
 
 TEST_P(ScenarioOptions, GiveTheRequest) {
   const ScenarioCase& c = GetParam();
-  std::vector<std::string> args{"obilniny"};
-  args.insert(args.end(), c.args.begin(), c.args.end());
-  std::vector<char*> argv;
-  argv.reserve(args.size() + 1);
-  for (auto& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  const CommandLine line = parse_command_line(static_cast<int>(args.size()), argv.data(), false);
+  const CommandLine line = parsed_without_printer(c.args);
   EXPECT_EQ(line.error, c.error);
   EXPECT_EQ(line.action, c.error.empty() ? Action::run : Action::usage_error);
   if (c.error.empty()) {

@@ -6,7 +6,7 @@
 // of beeps, and at the named waits the canvas pixels. Every key the program takes must be kept from the browser
 // and leave the focus and the address where they were.
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFile, readFileSync, writeFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFile, readFileSync, readdirSync, writeFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { basename, join } from 'node:path';
@@ -461,6 +461,21 @@ export async function graphShown(page) {
     lines: document.getElementById('graph-text').textContent.split('\n'),
     describedBy: document.getElementById('canvas').getAttribute('aria-describedby'),
   }));
+}
+
+// Clicks `button` and returns the file it saves as `name`, in latin1,
+// downloaded into the folder `downloads`.
+export async function savedFile(page, button, downloads, name) {
+  const browserSession = await page.browser().target().createCDPSession();
+  await browserSession.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await page.click(button);
+  let files = [];
+  for (let i = 0; i < 100 && !files.includes(name); i++) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    files = readdirSync(downloads);
+  }
+  if (!files.includes(name)) fail(`${button} saved no ${name}, only ${JSON.stringify(files)}`);
+  return readFileSync(join(downloads, name), 'latin1');
 }
 
 export async function restart(page) {

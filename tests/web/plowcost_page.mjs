@@ -6,11 +6,11 @@
 // not; then a second run whose typed data ends in a division by zero,
 // reported as on every other presentation, and a third where a run of
 // refused keys at an answer rings once.
-import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { basename, dirname, join } from 'node:path';
 import {
-  answers, checkPicture, fail, main, restart, serveFolder, typeSession, withPage,
+  answers, checkPicture, fail, main, restart, savedFile, serveFolder, typeSession, withPage,
 } from './page_session.mjs';
 
 // Whether leaving the page now asks first: a reload, and the dialog it
@@ -56,16 +56,7 @@ await main(async (opts) => {
       if (panel !== printed) fail(`the printer panel holds other bytes:\n${JSON.stringify(panel)}`);
       if (!(await leavingAsks(page))) fail('leaving the page with its printout not saved does not ask');
 
-      const browserSession = await page.browser().target().createCDPSession();
-      await browserSession.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
-      await page.click('#printer-save');
-      let files = [];
-      for (let i = 0; i < 100 && !files.includes('plowcost-tlac.txt'); i++) {
-        await new Promise((resolve) => setTimeout(resolve, 50));
-        files = readdirSync(downloads);
-      }
-      if (!files.includes('plowcost-tlac.txt')) fail(`no saved text file, only ${JSON.stringify(files)}`);
-      const saved = readFileSync(join(downloads, 'plowcost-tlac.txt'), 'latin1');
+      const saved = await savedFile(page, '#printer-save', downloads, 'plowcost-tlac.txt');
       if (saved !== printed) fail(`the saved file holds other bytes:\n${JSON.stringify(saved)}`);
 
       // Typed data, the built-in values but for no annual output of set 1:

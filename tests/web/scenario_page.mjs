@@ -9,12 +9,12 @@
 // writes (tests/fixtures/plowcost_session.scenario); that file changed by
 // hand and opened with "Otvorit scenar" replays the changed run. A tampered
 // address and a file that is no scenario give a notice and a fresh run.
-import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { basename, dirname, join } from 'node:path';
 import {
-  answers, canvasColors, comparePixels, differences, fail, main, reference, serveFolder, shown,
-  typeSession, withPage,
+  answers, canvasColors, comparePixels, differences, fail, main, reference, savedFile, serveFolder,
+  shown, typeSession, withPage,
 } from './page_session.mjs';
 
 // The answers of a fixture file of answers: one line each, # a comment.
@@ -114,16 +114,7 @@ await main(async (opts) => {
       }
 
       // The whole session's scenario, saved: the native recording's lines.
-      const browserSession = await page.browser().target().createCDPSession();
-      await browserSession.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
-      await page.click('#save-scenario');
-      let files = [];
-      for (let i = 0; i < 100 && !files.includes('plowcost.scenario'); i++) {
-        await new Promise((resolve) => setTimeout(resolve, 50));
-        files = readdirSync(downloads);
-      }
-      if (!files.includes('plowcost.scenario')) fail(`no saved scenario, only ${JSON.stringify(files)}`);
-      const saved = readFileSync(join(downloads, 'plowcost.scenario'), 'latin1');
+      const saved = await savedFile(page, '#save-scenario', downloads, 'plowcost.scenario');
       const body = (text) => text.slice(text.indexOf('\n'));
       if (!saved.startsWith('# scenario of plowcost ') || body(saved) !== body(recorded)) {
         fail(`the saved scenario is not the recording's:\n${saved}`);
