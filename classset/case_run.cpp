@@ -9,6 +9,7 @@
 
 #include "messages/messages.h"
 #include "plain/plain_presentation.h"
+#include "results/results.h"
 #include "scenario/replay.h"
 #include "scenario/scenario.h"
 #include "scripted/scripted.h"
@@ -92,7 +93,7 @@ std::string make_scenario(const ProgramRun& program, const std::vector<std::stri
   return text;
 }
 
-std::string run_plain(const ProgramRun& program, const std::vector<std::string>& lines) {
+PlainRun run_plain(const ProgramRun& program, const std::vector<std::string>& lines) {
   Scratch out;
   const int nothing_more = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   if (out.file == nullptr || nothing_more < 0) {
@@ -101,7 +102,9 @@ std::string run_plain(const ProgramRun& program, const std::vector<std::string>&
   }
   const int out_fd = ::fileno(out.file);
   int status = 0;
+  results::Record shown;
   {
+    results::Recording recording(program.name, program.version);
     // Answers beyond the case's are the end of the input: a run that asks
     // for more than the answers expect ends there, status 1.
     term::PlainPresentation plain(nothing_more, out_fd, std::string(program.name), out_fd);
@@ -110,6 +113,7 @@ std::string run_plain(const ProgramRun& program, const std::vector<std::string>&
     settings.typed_ahead = &replay;
     settings.scroll_observer = &plain;
     status = term::run(plain, program.run, settings);
+    shown = std::move(recording.record());
   }
   ::close(nothing_more);
   std::string text = read_back(out.file);
@@ -127,7 +131,7 @@ std::string run_plain(const ProgramRun& program, const std::vector<std::string>&
     }
     throw CaseRunError(to_translate("the run of the case ends with '%s'"), {last});
   }
-  return text;
+  return {std::move(text), std::move(shown)};
 }
 
 }  // namespace classset

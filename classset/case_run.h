@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "classset/case_answers.h"
+#include "results/record.h"
 
 namespace classset {
 
@@ -45,8 +46,13 @@ std::vector<std::string> typed_lines(const ProgramRun& program, const CaseAnswer
 std::string make_scenario(const ProgramRun& program, const std::vector<std::string>& lines,
                           std::size_t count);
 
-// The whole run of the answers in plain mode, nothing shown; what it wrote.
+// The whole run of the answers in plain mode, as `--replay FILE --plain`
+// runs, nothing shown: what it wrote, and the results it showed.
+struct PlainRun {
+  std::string text;
+  results::Record results;
+};
 // Throws CaseRunError where it does not end as a run ends.
-std::string run_plain(const ProgramRun& program, const std::vector<std::string>& lines);
+PlainRun run_plain(const ProgramRun& program, const std::vector<std::string>& lines);
 
 }  // namespace classset

@@ -6,19 +6,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <initializer_list>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "classset/answer_key.h"
 #include "classset/class_file.h"
 #include "messages/messages.h"
 #include "obilniny/planner.h"
 #include "plowcost/comparison.h"
+#include "scenario/scenario.h"
+#if AGROMACH_WORKBOOK
+#include "workbook/workbook.h"
+#endif
 
 namespace classset {
 
@@ -28,6 +35,9 @@ using term::filled;
 using term::translated;
 
 constexpr int usage_status = 2;
+
+// The answer key's file in the set.
+constexpr const char* key_name = "kluc.xlsx";
 
 // One line on standard error, after the program's name.
 void say(std::string_view program, const std::string& line) {
@@ -84,6 +94,13 @@ class Workshop {
       text.remove_prefix(static_cast<std::size_t>(n));
     }
     if (::close(fd) != 0) fail_on(name);
+  }
+
+  // The path of a new file of the set that another writes (the workbook);
+  // it is taken away with the rest when the set fails.
+  std::string reserve(const std::string& name) {
+    files_.push_back(name);
+    return path_ + "/" + name;
   }
 
   // The folder becomes DIR, with the permissions a new folder gets; DIR
@@ -147,9 +164,50 @@ class HeldSignals {
   sigset_t previous_{};
 };
 
+// The day the set is made, as the key dates it.
+std::string today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  std::array<char, 16> text{};
+  if (::localtime_r(&now, &local) != nullptr) {
+    std::strftime(text.data(), text.size(), "%Y-%m-%d", &local);
+  }
+  return text.data();
+}
+
 std::string without_trailing_slashes(std::string path) {
   while (path.size() > 1 && path.ends_with('/')) path.pop_back();
   return path;
+}
+
+// The run of the answer key: the scenario as written, read back and
+// replayed, then the answers after the student's part, in plain mode.
+results::Record replay_in_plain_mode(const ProgramRun& program, const std::string& scenario,
+                                     const std::vector<std::string>& lines) {
+  const auto read = scenario::parse(scenario, program.name);
+  std::vector<std::string> answers = std::get<scenario::Scenario>(read).answers;
+  answers.insert(answers.end(), lines.begin() + static_cast<std::ptrdiff_t>(answers.size()),
+                 lines.end());
+  return run_plain(program, answers).results;
+}
+
+void write_key(Workshop& workshop, const std::vector<KeyRow>& key, const ProgramRun& program,
+               const SetRequest& request) {
+  const std::string path = workshop.reserve(key_name);
+  const std::string slash = request.class_file.substr(request.class_file.rfind('/') + 1);
+  const results::Record record =
+      key_record(key, filled("Kluc: %s", {slash}), std::string(program.name),
+                 std::string(program.version), request.date);
+#if AGROMACH_WORKBOOK
+  const std::string why = workbook::write_workbook(record, path);
+#else
+  // Not reached: a build without workbooks makes no set.
+  const std::string why = "no workbooks";
+#endif
+  if (!why.empty()) {
+    throw SetFailure{
+        filled("%s: %s", {without_trailing_slashes(request.out) + "/" + key_name, why})};
+  }
 }
 
 std::string case_failure(const Student& student, const CaseRunError& error) {
@@ -195,21 +253,37 @@ int make_class_set(const ProgramRun& program, const SetRequest& request) {
     return usage_status;
   }
 
+#if AGROMACH_WORKBOOK
+  if (const std::string missing = workbook::library_missing(); !missing.empty()) {
+    say(program.name, filled("%s: %s", {key_name, missing}));
+    return 1;
+  }
+#else
+  say(program.name,
+      filled(translated(term::to_translate("%s: this build of the program writes no workbooks")),
+             {key_name}));
+  return 1;
+#endif
+
   const HeldSignals held;
   try {
     Workshop workshop(out);
+    std::vector<StudentCase> cases;
+    cases.reserve(students.size());
+    std::vector<KeyRow> key;
     for (const Student* student : students) {
       try {
-        const CaseAnswers answers =
-            case_answers(program.program, draw_case(file, *student), file.typed_data);
+        cases.push_back(draw_case(file, *student));
+        const CaseAnswers answers = case_answers(program.program, cases.back(), file.typed_data);
         const std::vector<std::string> lines = typed_lines(program, answers);
         const std::string scenario = make_scenario(program, lines, answers.scenario_length);
-        run_plain(program, lines);
         workshop.write(student->identifier + ".scenario", scenario);
+        key.push_back({&cases.back(), replay_in_plain_mode(program, scenario, lines)});
       } catch (const CaseRunError& error) {
         throw SetFailure{case_failure(*student, error)};
       }
     }
+    write_key(workshop, key, program, request);
     workshop.finish();
   } catch (const SetFailure& failure) {
     say(program.name, failure.message);
@@ -221,13 +295,13 @@ int make_class_set(const ProgramRun& program, const SetRequest& request) {
 int make_obilniny_set(const std::string& class_file, const std::string& out,
                       const std::optional<std::string>& student) {
   return make_class_set({Program::obilniny, "obilniny", AGROMACH_VERSION, obilniny::run_planner},
-                        {class_file, out, student});
+                        {class_file, out, student, today()});
 }
 
 int make_plowcost_set(const std::string& class_file, const std::string& out,
                       const std::optional<std::string>& student) {
   return make_class_set({Program::plowcost, "plowcost", AGROMACH_VERSION, plowcost::run_comparison},
-                        {class_file, out, student});
+                        {class_file, out, student, today()});
 }
 
 }  // namespace classset

@@ -3,8 +3,10 @@
 //
 // DIR is a new folder; it receives one scenario per student, ID.scenario,
 // which opens the program at the first question the student must answer
-// (classset/case_answers.h). Each case is also run to the run's end in
-// plain mode, so that a case the program cannot run through is found before
+// (classset/case_answers.h), and the answer key kluc.xlsx
+// (classset/answer_key.h): each scenario as written, read back and replayed
+// to the run's end in plain mode, as `--replay ID.scenario --plain` runs
+// it, so that a case the program cannot run through is found before
 // anything is handed out. Everything is written into a hidden folder beside
 // DIR, which is renamed to DIR when all of it is written: a set that fails
 // leaves nothing behind, and a folder that exists is never written into.
@@ -23,6 +25,9 @@ struct SetRequest {
   std::string class_file;
   std::string out;
   std::optional<std::string> student;
+  // The day the key is dated (ISO 8601), which is the workbook's creation
+  // date too: the same file makes the same bytes on the same day.
+  std::string date;
 };
 
 // Makes the set and returns the exit status: 0 once it is there; 2 for a

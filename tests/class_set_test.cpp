@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A class set made on disk: the same class file makes the same bytes every
-// time, one student's files made alone are those of the whole set, each
+// time (its answer key too), one student's files made alone are those of
+// the whole set, each
 // scenario hands the program over at the first question the student must
 // answer with the case's values in their questions, and a set that cannot
 // be made leaves nothing behind.
@@ -38,6 +39,20 @@ const ProgramRun plowcost_run{Program::plowcost, "plowcost", "1.0.0", plowcost::
 
 const ProgramRun& run_of(Program program) {
   return program == Program::obilniny ? obilniny_run : plowcost_run;
+}
+
+// A build without workbooks (a cross build) makes no set: it has no key.
+#if AGROMACH_WORKBOOK
+#define SKIP_WITHOUT_WORKBOOKS() static_cast<void>(0)
+#else
+#define SKIP_WITHOUT_WORKBOOKS() GTEST_SKIP() << "this build writes no workbooks"
+#endif
+
+// A set made on a day of the test's own, so that two sets made at midnight
+// are dated alike.
+int make_set(const ProgramRun& program, const std::string& class_file, const std::string& out,
+             const std::optional<std::string>& student = std::nullopt) {
+  return make_class_set(program, {class_file, out, student, "2026-12-25"});
 }
 
 // A folder of the test's own, removed with what it holds.
@@ -90,17 +105,19 @@ const std::string plowcost_class =
     "student 5014 Eva Kralova\n";
 
 TEST(ClassSet, TheSameFileMakesTheSameBytesAndAStudentAloneHisOwn) {
+  SKIP_WITHOUT_WORKBOOKS();
   const Folder folder;
   const std::string class_file = folder.write("trieda.txt", plowcost_class);
-  ASSERT_EQ(make_class_set(plowcost_run, {class_file, folder / "a", {}}), 0);
-  ASSERT_EQ(make_class_set(plowcost_run, {class_file, folder / "b/", {}}), 0);
+  ASSERT_EQ(make_set(plowcost_run, class_file, folder / "a"), 0);
+  ASSERT_EQ(make_set(plowcost_run, class_file, folder / "b/"), 0);
   const auto first = files_in(folder / "a");
-  EXPECT_EQ(first.size(), 3u);
+  EXPECT_EQ(first.size(), 4u);
+  EXPECT_EQ(first.count("kluc.xlsx"), 1u);
   EXPECT_EQ(first.count("5013.scenario"), 1u);
   EXPECT_EQ(files_in(folder / "b"), first);
-  ASSERT_EQ(make_class_set(plowcost_run, {class_file, folder / "one", "5013"}), 0);
+  ASSERT_EQ(make_set(plowcost_run, class_file, folder / "one", "5013"), 0);
   const auto alone = files_in(folder / "one");
-  ASSERT_EQ(alone.size(), 1u);
+  ASSERT_EQ(alone.size(), 2u);
   EXPECT_EQ(alone.at("5013.scenario"), first.at("5013.scenario"));
   // Nothing but the sets is left beside them.
   EXPECT_EQ(files_in(folder / "").size(), 4u);
@@ -111,7 +128,7 @@ TEST(ClassSet, ANewFolderOnly) {
   const std::string class_file = folder.write("trieda.txt", plowcost_class);
   ::mkdir((folder / "set").c_str(), 0755);
   folder.write("set/notes.txt", "mine");
-  EXPECT_EQ(make_class_set(plowcost_run, {class_file, folder / "set", {}}), 2);
+  EXPECT_EQ(make_set(plowcost_run, class_file, folder / "set"), 2);
   EXPECT_EQ(files_in(folder / "set"), (std::map<std::string, std::string>{{"notes.txt", "mine"}}));
 }
 
@@ -130,7 +147,7 @@ TEST_P(SetThatFails, LeavesNothingBehind) {
   const std::string class_file = folder.write("trieda.txt", f.class_text);
   const std::optional<std::string> student =
       f.student.empty() ? std::nullopt : std::optional(f.student);
-  EXPECT_EQ(make_class_set(plowcost_run, {class_file, folder / "set", student}), f.status);
+  EXPECT_EQ(make_set(plowcost_run, class_file, folder / "set", student), f.status);
   EXPECT_EQ(files_in(folder / ""),
             (std::map<std::string, std::string>{{"trieda.txt", f.class_text}}));
 }
@@ -187,12 +204,13 @@ struct Handover {
 class ScenarioHandsOver : public testing::TestWithParam<Handover> {};
 
 TEST_P(ScenarioHandsOver, AtTheStudentsFirstQuestion) {
+  SKIP_WITHOUT_WORKBOOKS();
   const Handover& h = GetParam();
   const Folder folder;
   std::string text = "seed predanie\n" + h.values;
   for (int i = 1; i <= 5; ++i) text += "student s" + std::to_string(i) + " Student\n";
   const std::string class_file = folder.write("trieda.txt", text);
-  ASSERT_EQ(make_class_set(run_of(h.program), {class_file, folder / "set", {}}), 0);
+  ASSERT_EQ(make_set(run_of(h.program), class_file, folder / "set"), 0);
   const ClassFile read = read_class_file(text, "trieda.txt", h.program);
   for (const Student& student : read.students) {
     const std::string scenario = files_in(folder / "set").at(student.identifier + ".scenario");

@@ -38,7 +38,12 @@ INSTANTIATE_TEST_SUITE_P(
                     // 713.55115 reads back as 713.5511474609375, which the
                     // screen shows as 713.5511; a spreadsheet would show
                     // 713.5512 from 713.55115.
-                    ValueCase{"TieTheScreenRoundsDown", 713.55115f, 713.551147}),
+                    ValueCase{"TieTheScreenRoundsDown", 713.55115f, 713.551147},
+                    // 775.12085 reads back as 775.120849609375, shown as
+                    // 775.1208, whose 9 digits 775.120850 still end in the
+                    // 5: a spreadsheet would show 775.1209 from either.
+                    ValueCase{"TieBelowItsNinthDigit", 775.12085f, 775.12084},
+                    ValueCase{"NegativeTieBelowItsNinthDigit", -775.12085f, -775.12084}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Workbook, NumberFormatsShowTheScreensDigits) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <set>
 #include <string>
@@ -334,6 +335,19 @@ class Writer {
   Sheet::Formats formats_;
 };
 
+// Midnight UTC of an ISO 8601 day ("2026-12-25"); 0, which the library
+// takes for now, for anything else.
+std::time_t created_on(const std::string& date) {
+  std::tm day{};
+  if (std::sscanf(date.c_str(), "%4d-%2d-%2d", &day.tm_year, &day.tm_mon, &day.tm_mday) != 3) {
+    return 0;
+  }
+  day.tm_year -= 1900;
+  day.tm_mon -= 1;
+  const std::time_t created = ::timegm(&day);
+  return created < 0 ? 0 : created;
+}
+
 }  // namespace
 
 std::string library_missing() {
@@ -367,15 +381,34 @@ double cell_value(float value, std::string_view shown) {
   const std::string screen = significant_digits(shown);
   const std::string shortest = significant_digits({digits, written.ptr});
   if (!screen.empty() && shortest.size() == screen.size() + 1 && shortest.back() == '5') {
+    // The float's own value to 17 digits, which no rounding carries up to
+    // the 5 (775.12085 is 775.120849609375: 775.120850 to 9 digits).
     char exact[32];
-    const auto end =
-        std::to_chars(exact, exact + sizeof exact, value, std::chars_format::general, 9);
+    const auto end = std::to_chars(exact, exact + sizeof exact, static_cast<double>(value),
+                                   std::chars_format::general, 17);
     if (significant_digits({exact, end.ptr})[screen.size()] < '5') {
-      for (auto precision = static_cast<int>(shortest.size()) + 1; precision <= 9; ++precision) {
+      bool said = false;
+      for (auto precision = static_cast<int>(shortest.size()) + 1; precision <= 9 && !said;
+           ++precision) {
         written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general,
                                 precision);
         const std::string longer = significant_digits({digits, written.ptr});
-        if (longer.size() > screen.size() && longer[screen.size()] < '5') break;
+        said = longer.size() > screen.size() && longer[screen.size()] < '5';
+      }
+      if (!said) {
+        // No rounding of the float to 9 digits says so: the shortest
+        // decimal with its last 5 made a 4 (775.12084) does, where it still
+        // reads back as the float; else the float to 17 digits.
+        written = std::to_chars(digits, digits + sizeof digits, value);
+        char* last = std::find_if(digits, written.ptr, [](char c) { return c == 'e'; });
+        while (last != digits && (*(last - 1) < '0' || *(last - 1) > '9')) --last;
+        if (last != digits) --*(last - 1);
+        float back = 0;
+        std::from_chars(digits, written.ptr, back);
+        if (back != value) {
+          written = std::to_chars(digits, digits + sizeof digits, static_cast<double>(value),
+                                  std::chars_format::general, 17);
+        }
       }
     }
   }
@@ -463,6 +496,9 @@ std::string write_workbook(const results::Record& record, const std::string& pat
   properties.title = title.data();
   std::string subject = record.program + " " + record.version;
   properties.subject = subject.data();
+  // Dated by the record's day rather than the moment of writing, so that
+  // the same record makes the same bytes (a class set's key made twice).
+  properties.created = created_on(record.date);
   x->workbook_set_properties(book, &properties);
 
   Writer w(*x, book);

@@ -8,12 +8,14 @@
 # program runs in plain mode. The messages are English here; messages.sh
 # has them in Slovak too.
 #
-#   command_line.sh OBILNINY PLOWCOST VERSION WINDOW   (WINDOW: ON when built with the window)
+#   command_line.sh OBILNINY PLOWCOST VERSION WINDOW WORKBOOK
+#
+# WINDOW is ON when built with the window, WORKBOOK when with workbooks.
 #
 # E2E_EMULATOR, where set, is the command a binary of a cross build runs
 # under.
 set -euo pipefail
-obilniny=$1 plowcost=$2 version=$3 window=$4
+obilniny=$1 plowcost=$2 version=$3 window=$4 workbook=$5
 read -r -a emulator <<<"${E2E_EMULATOR:-}"
 out=$(mktemp) err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT
@@ -136,14 +138,20 @@ check "a class set of the other program" 2 "" \
 check "a class file that cannot be read" 2 "" \
   "plowcost: $files/none.txt: cannot be read: No such file or directory" \
   "$plowcost" --class "$files/none.txt" --out "$files/set"
-check "a class set where no folder can be made" 1 "" \
-  "plowcost: $files/none/set: the folder cannot be made: No such file or directory" \
-  "$plowcost" --class "$files/trieda.txt" --out "$files/none/set"
-[ ! -e "$files/set" ] && [ -z "$(find "$files" -name '.*' ! -name "$(basename "$files")")" ] ||
-  { echo "FAIL: a class set that failed left files" >&2; failures=$((failures + 1)); }
-check "a class set" 0 "" "" "$plowcost" --class "$files/trieda.txt" --out "$files/set/"
-[ "$(cd "$files/set" && echo *)" = "1.scenario 2.scenario" ] ||
-  { echo "FAIL: the class set holds $(cd "$files/set" && echo *)" >&2; failures=$((failures + 1)); }
+if [ "$workbook" = ON ]; then
+  check "a class set where no folder can be made" 1 "" \
+    "plowcost: $files/none/set: the folder cannot be made: No such file or directory" \
+    "$plowcost" --class "$files/trieda.txt" --out "$files/none/set"
+  [ ! -e "$files/set" ] && [ -z "$(find "$files" -name '.*' ! -name "$(basename "$files")")" ] ||
+    { echo "FAIL: a class set that failed left files" >&2; failures=$((failures + 1)); }
+  check "a class set" 0 "" "" "$plowcost" --class "$files/trieda.txt" --out "$files/set/"
+  [ "$(cd "$files/set" && echo *)" = "1.scenario 2.scenario kluc.xlsx" ] ||
+    { echo "FAIL: the class set holds $(cd "$files/set" && echo *)" >&2; failures=$((failures + 1)); }
+else
+  check "a class set without its key" 1 "" \
+    "plowcost: kluc.xlsx: this build of the program writes no workbooks" \
+    "$plowcost" --class "$files/trieda.txt" --out "$files/set/"
+fi
 
 # The help names every option and the keys.
 env -u LANGUAGE LC_ALL=C.UTF-8 "${emulator[@]}" "$plowcost" --help >"$out"
