@@ -13,7 +13,18 @@
 // Then the bytes the program writes for the editing keys in the middle of a
 // typed line: Backspace, Del, Ins and a character typed in insert mode.
 //
+// Then a paste of 10,000 lines into the first answer, as a terminal in
+// bracketed paste mode sends it (ESC [ 200 ~, a digit and a line feed per
+// line, ESC [ 201 ~), with Ctrl+T after it, whose key guide on row 25 tells
+// that the program has taken the whole paste; `cat` gets the same bytes
+// and has taken them when the Ctrl+T comes back. For each, a fresh program
+// (its answer empty) and the same cat in turn, several times: the median
+// time from the first byte written to the last byte that tells, and what
+// the program's process did meanwhile (its read and write system calls,
+// from /proc).
+//
 //   key_echo PROGRAM [KEYS]
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -110,6 +121,52 @@ double median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+// The read and write system calls the process has made so far.
+struct Calls {
+  long reads = 0;
+  long writes = 0;
+};
+Calls calls(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/io");
+  Calls got;
+  std::string name;
+  long value = 0;
+  while (in >> name >> value) {
+    if (name == "syscr:") got.reads = value;
+    if (name == "syscw:") got.writes = value;
+  }
+  return got;
+}
+
+// Writes `bytes` while reading what comes back, until `done` is in what came
+// back since the first byte was written; the seconds that took.
+double paste_until(const Child& child, std::string_view bytes, std::string_view done) {
+  const int flags = ::fcntl(child.fd, F_GETFL);
+  ::fcntl(child.fd, F_SETFL, flags | O_NONBLOCK);
+  std::string back;
+  std::size_t sent = 0;
+  const auto start_time = Clock::now();
+  while (back.find(done) == std::string::npos) {
+    pollfd p{child.fd, static_cast<short>(POLLIN | (sent < bytes.size() ? POLLOUT : 0)), 0};
+    if (::poll(&p, 1, 5000) <= 0) {
+      std::fprintf(stderr, "the paste was not taken within 5 s\n");
+      std::exit(1);
+    }
+    if ((p.revents & POLLOUT) != 0) {
+      const ssize_t n = ::write(child.fd, bytes.data() + sent, bytes.size() - sent);
+      if (n > 0) sent += static_cast<std::size_t>(n);
+    }
+    if ((p.revents & POLLIN) != 0) {
+      char buf[65536];
+      const ssize_t n = ::read(child.fd, buf, sizeof buf);
+      if (n > 0) back.append(buf, static_cast<std::size_t>(n));
+    }
+  }
+  const double seconds = std::chrono::duration<double>(Clock::now() - start_time).count();
+  ::fcntl(child.fd, F_SETFL, flags);
+  return seconds;
+}
+
 void stop(const Child& child) {
   ::kill(child.pid, SIGTERM);
   drain(child.fd, 100);
@@ -174,6 +231,41 @@ int main(int argc, char** argv) {
   std::printf("\n");
 
   stop(program);
+
+  // The paste: 10,000 lines, each a digit and a line feed (which the editor
+  // ignores), and Ctrl+T.
+  std::string paste = "\x1b[200~";
+  for (int line = 0; line < 10'000; ++line) paste += "7\n";
+  paste += "\x1b[201~\x14";
+  constexpr int pastes = 15;
+  std::vector<double> paste_times;
+  std::vector<double> cat_paste_times;
+  std::vector<double> paste_reads;
+  std::vector<double> paste_writes;
+  std::vector<double> paste_cpu;
+  for (int i = 0; i < pastes; ++i) {
+    const Child fresh = start({argv[1], nullptr});
+    drain(fresh.fd, 500);
+    const Calls before = calls(fresh.pid);
+    const double cpu_before = cpu_ns(fresh.pid);
+    paste_times.push_back(paste_until(fresh, paste, "hotovo"));
+    drain(fresh.fd, 50);
+    paste_cpu.push_back(cpu_ns(fresh.pid) - cpu_before);
+    const Calls after = calls(fresh.pid);
+    paste_reads.push_back(static_cast<double>(after.reads - before.reads));
+    paste_writes.push_back(static_cast<double>(after.writes - before.writes));
+    stop(fresh);
+    cat_paste_times.push_back(paste_until(cat, paste, "\x14"));
+  }
+  const double paste_median = median(paste_times);
+  const double cat_paste_median = median(cat_paste_times);
+  std::printf(
+      "a paste of 10,000 lines (%zu bytes), median of %d: program %.2f ms, cat %.2f ms: %.2f times "
+      "cat; the program's processor time %.2f ms, its read and write calls %.0f and %.0f\n",
+      paste.size(), pastes, paste_median * 1e3, cat_paste_median * 1e3,
+      paste_median / cat_paste_median, median(paste_cpu) / 1e6, median(paste_reads),
+      median(paste_writes));
+
   stop(cat);
   return 0;
 }

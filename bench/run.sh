@@ -5,7 +5,8 @@
 #   - start-up to the title, against `dialog --infobox` on the same kind of pty,
 #     also where DISPLAY names no server;
 #   - a typed key in the terminal (time to its echo, processor time), against
-#     `cat` in raw mode on a pty, and the bytes of the editing keys;
+#     `cat` in raw mode on a pty, the bytes of the editing keys, and a paste
+#     of 10,000 lines into an answer against the same paste through `cat`;
 #   - the bytes written per character printed over a long session of each
 #     program (walk-through, tables, graphs), and the peak resident memory
 #     against dialog --msgbox on the same kind of pty;

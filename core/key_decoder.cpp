@@ -402,15 +402,8 @@ void KeyDecoder::emit(Key key) {
   keys_.push_back(key);
 }
 
-std::optional<Key> KeyDecoder::take() {
-  if (keys_.empty()) return std::nullopt;
-  const Key key = keys_.front();
-  keys_.pop_front();
-  return key;
-}
-
 bool KeyDecoder::holds(KeyCode code) const {
-  return std::any_of(keys_.begin(), keys_.end(),
+  return std::any_of(keys_.begin() + static_cast<std::ptrdiff_t>(next_key_), keys_.end(),
                      [code](const Key& key) { return key.code == code; });
 }
 
@@ -423,6 +416,7 @@ void KeyDecoder::reset() {
   pasting_ = false;
   end_mark_held_ = 0;
   keys_.clear();
+  next_key_ = 0;
 }
 
 }  // namespace term

@@ -51,10 +51,10 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/key.h"
 
@@ -91,7 +91,26 @@ class KeyDecoder {
   // only a short while before calling timeout().
   bool waiting() const { return !pasting_ && state_ != State::ground; }
   // The next decoded key, oldest first.
-  std::optional<Key> take();
+  std::optional<Key> take() {
+    Key key;
+    if (!take(key)) return std::nullopt;
+    return key;
+  }
+  // The same into `key`, false when there is none: a paste's keys are
+  // taken thousands in a row, where the optional would cost more than the
+  // rest of a key.
+  bool take(Key& key) {
+    if (next_key_ == keys_.size()) return false;
+    key = keys_[next_key_++];
+    // All taken: the room is used again from its start.
+    if (next_key_ == keys_.size()) {
+      keys_.clear();
+      next_key_ = 0;
+    }
+    return true;
+  }
+  // Whether take() has a key.
+  bool has_keys() const { return next_key_ < keys_.size(); }
   // Whether a decoded key not yet taken is `code`.
   bool holds(KeyCode code) const;
   // Forgets held bytes and decoded keys alike, and a paste under way.
@@ -150,7 +169,9 @@ class KeyDecoder {
   // whole or turns out to be text.
   std::size_t end_mark_held_ = 0;
   SequenceObserver* observer_ = nullptr;
-  std::deque<Key> keys_;
+  // The decoded keys from next_key_ on are not taken yet.
+  std::vector<Key> keys_;
+  std::size_t next_key_ = 0;
 };
 
 }  // namespace term

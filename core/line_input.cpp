@@ -3,6 +3,7 @@
 // every key, and the conversion with "Redo from start".
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/line_convert.h"
@@ -27,17 +28,35 @@ class EditedLine {
   explicit EditedLine(ScreenModel& screen)
       : screen_(screen), start_col_(screen.cursor_col()), rows_{screen.cursor_row()} {}
 
-  // Shows the state: the text from the start, blanks over what it no longer
-  // holds, the cursor mark at the edit position; leaves the model's cursor
-  // right after the text.
+  // Shows the state: the text from its first character that differs from
+  // what is shown (a key that changes nothing writes nothing, one typed at
+  // the end writes its cell), blanks over what it no longer holds, the
+  // cursor mark at the edit position; leaves the model's cursor right after
+  // the text.
   void show(const EditState& state) {
-    const std::size_t cells = std::max(state.line.size(), shown_);
-    for (std::size_t i = 0; i < cells; ++i) {
-      const auto [row, col] = place(i, true);
-      screen_.locate(row, col);
-      screen_.put(i < state.line.size() ? state.line[i] : ' ');
+    const std::string_view line = state.line;
+    const std::size_t cells = std::max(line.size(), shown_.size());
+    const std::size_t common = std::min(line.size(), shown_.size());
+    std::size_t first = 0;
+    if (!written_over_) {
+      first = common;
+      if (line.substr(0, common) != std::string_view(shown_).substr(0, common)) {
+        first = static_cast<std::size_t>(
+            std::mismatch(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(common),
+                          shown_.begin())
+                .first -
+            line.begin());
+      }
     }
-    shown_ = state.line.size();
+    written_over_ = false;
+    if (first < cells) {
+      for (std::size_t i = first; i < cells; ++i) {
+        const auto [row, col] = place(i, true);
+        screen_.locate(row, col);
+        screen_.put(i < line.size() ? line[i] : ' ');
+      }
+      shown_ = line;
+    }
     const auto [end_row, end_col] = place_end(state.line.size());
     screen_.locate(end_row, end_col);
 
@@ -50,6 +69,9 @@ class EditedLine {
   }
 
   void hide_mark() { screen_.cursor_mark().visible = false; }
+  // Something else was written where the line is shown (the key guide on
+  // row 25): the next show writes all of it again.
+  void written_over() { written_over_ = true; }
 
  private:
   struct Place {
@@ -100,7 +122,9 @@ class EditedLine {
   ScreenModel& screen_;
   int start_col_;
   std::vector<int> rows_;
-  std::size_t shown_ = 0;
+  // The line as shown.
+  std::string shown_;
+  bool written_over_ = false;
 };
 
 void toggle_key_guide(ScreenModel& screen) {
@@ -121,14 +145,20 @@ std::string read_line() {
   shown.show(state);
   for (;;) {
     const Key key = wait_key();
+    // A key the editor ignores or refuses changes nothing that is shown: a
+    // paste's line feeds and the characters past the line's end come by the
+    // thousand.
+    const bool ignored = key.code == KeyCode::line_feed || key.code == KeyCode::ignored;
     switch (apply_key(state, key)) {
       case EditOutcome::editing:
+        if (ignored) continue;
         break;
       case EditOutcome::refused:
         r.display->beep();
-        break;
+        continue;
       case EditOutcome::toggle_key_guide:
         toggle_key_guide(s);
+        shown.written_over();
         break;
       case EditOutcome::done:
         shown.hide_mark();

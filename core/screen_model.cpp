@@ -98,12 +98,13 @@ void ScreenModel::mark_all_changed(int last_row) {
 }
 
 bool ScreenModel::changed() const {
-  return std::any_of(changed_.begin(), changed_.end(),
-                     [](const ChangedColumns& span) { return span.any(); });
+  return changes_;
 }
 
 void ScreenModel::forget_changes() {
+  if (!changes_) return;
   changed_.fill(ChangedColumns{});
+  changes_ = false;
 }
 
 std::string ScreenModel::row_text(int row) const {

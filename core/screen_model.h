@@ -187,6 +187,7 @@ class ScreenModel final : public LineTarget {
     ChangedColumns& span = changed_[static_cast<std::size_t>(row - 1)];
     span.first = span.any() ? std::min(span.first, first) : first;
     span.last = std::max(span.last, last);
+    changes_ = true;
   }
   void mark_all_changed(int last_row);
 
@@ -200,6 +201,9 @@ class ScreenModel final : public LineTarget {
   // Blocks of cells that were written or scrolled off, for the next drawing.
   std::vector<std::uint16_t> free_blocks_;
   std::array<ChangedColumns, rows> changed_{};
+  // Whether any row has changed: a present after a key that changed nothing
+  // (a refused key in a paste) looks at no row.
+  bool changes_ = false;
   int row_ = 1;
   int col_ = 1;
   int color_ = 15;

@@ -292,10 +292,9 @@ ShownRows AnsiTerminal::rows_to_show() const {
 }
 
 void AnsiTerminal::handle_events() {
-  char drain[64];
-  while (::read(wake_read_, drain, sizeof drain) > 0) {
-  }
-  if (!options_.handle_signals) return;
+  // The handlers' flags alone: the self-pipe that woke read_key is read
+  // there, only when it is readable.
+  if (!options_.handle_signals || !terminal_signals::events_waiting()) return;
   const terminal_signals::Events events = terminal_signals::take_events();
   if (events.continued) {
     // Back from a stop: the shell has had the terminal in the meantime.
@@ -308,6 +307,7 @@ void AnsiTerminal::handle_events() {
   }
   std::string typed_ahead;
   terminal_signals::take_typed_ahead(typed_ahead);
+  if (!typed_ahead.empty()) keys_came_ = BellRate::Clock::now();
   for (const char byte : typed_ahead) feed_typed(static_cast<unsigned char>(byte));
   check_size();
   if (too_small_) {
@@ -363,9 +363,27 @@ void AnsiTerminal::show_too_small() {
 
 void AnsiTerminal::present(const ScreenModel& model) {
   handle_events();
+  // A key that changed nothing (refused, ignored, a line feed) sends
+  // nothing: the terminal shows what the model does.
+  const CursorMark& mark = model.cursor_mark();
+  const Cursor cursor{mark.visible, mark.insert, std::clamp(mark.row, 1, rows),
+                      std::clamp(mark.col, 1, width)};
+  if (!model.changed() && cursor == wanted_cursor_ && model.scroll_count() == last_scroll_count_ &&
+      !too_small_ && shown_is_current_) {
+    if (!decoder_.has_keys() && !flush()) throw DisplayClosed{closed_status};
+    return;
+  }
+  wanted_cursor_ = cursor;
+  present_changes(model);
+  // Keys already typed come before the screen: what they change goes with
+  // this, in one write (a paste is echoed a read at a time).
+  if (!decoder_.has_keys() && !flush()) throw DisplayClosed{closed_status};
+}
+
+void AnsiTerminal::present_changes(const ScreenModel& model) {
   // Only the cells the model has changed since the last present can differ
   // from what was wanted then.
-  for (int row = 1; row <= rows; ++row) {
+  for (int row = 1; row <= rows && model.changed(); ++row) {
     const ChangedColumns changed = model.changed_columns(row);
     if (!changed.any()) continue;
     if (row == rows) {
@@ -376,21 +394,22 @@ void AnsiTerminal::present(const ScreenModel& model) {
     }
     for (int col = changed.first; col <= changed.last; ++col) {
       at(wanted_, row, col) = shown_cell(model, row, col, options_.pixel_cells);
+      auto& drawn = drawn_[static_cast<std::size_t>((row - 1) * width + (col - 1))];
+      const bool now = model.has_drawing(row, col);
+      drawn_cells_ += static_cast<int>(now) - static_cast<int>(drawn);
+      drawn = now;
     }
     ChangedColumns& compare = to_compare_[static_cast<std::size_t>(row - 1)];
     compare.first = compare.any() ? std::min(compare.first, changed.first) : changed.first;
     compare.last = std::max(compare.last, changed.last);
   }
-  const CursorMark& mark = model.cursor_mark();
-  wanted_cursor_ = Cursor{mark.visible, mark.insert, std::clamp(mark.row, 1, rows),
-                          std::clamp(mark.col, 1, width)};
 
   // A model made after the last present (a new run) counts from 0 again.
   const std::uint64_t count = model.scroll_count();
   const std::uint64_t scrolled = count >= last_scroll_count_ ? count - last_scroll_count_ : 0;
   last_scroll_count_ = count;
 
-  if (!present_as_image(model) && !too_small_) {
+  if (!present_as_image(model, drawn_cells_ > 0) && !too_small_) {
     constexpr auto view_rows = static_cast<std::uint64_t>(ScreenModel::view_bottom);
     // Row 25 coming into sight or going on a terminal of 24 rows moves
     // every row: the screen is sent anew.
@@ -403,7 +422,7 @@ void AnsiTerminal::present(const ScreenModel& model) {
       send_cursor();
     }
   }
-  if (!flush()) throw DisplayClosed{closed_status};
+  shown_is_current_ = !too_small_;
 }
 
 bool AnsiTerminal::clearing_is_cheaper(int scrolled) const {
@@ -619,16 +638,20 @@ Key AnsiTerminal::read_key() {
   for (;;) {
     if (ending_signal() != 0) throw DisplayClosed{128 + ending_signal()};
     handle_events();
-    if (!flush()) throw DisplayClosed{closed_status};
     if (report_unseen_ && too_small_) {
       report_unseen_ = false;
       return Key::of(KeyCode::ignored);
     }
-    if (const auto key = decoder_.take()) {
+    if (Key key; decoder_.take(key)) {
       // Nothing of the screen can be seen: only Ctrl+C still counts.
-      if (too_small_ && key->code != KeyCode::ctrl_c) continue;
-      return *key;
+      if (too_small_ && key.code != KeyCode::ctrl_c) continue;
+      // The program acts on a line as soon as it is ended, and may be busy
+      // a while (a printer that takes nothing): what the keys before it
+      // changed is shown first.
+      if (key.code == KeyCode::enter && !flush()) throw DisplayClosed{closed_status};
+      return key;
     }
+    if (!flush()) throw DisplayClosed{closed_status};
     std::array<pollfd, 2> fds{{{fd_, POLLIN, 0}, {wake_read_, POLLIN, 0}}};
     const int ready = ::poll(fds.data(), fds.size(), decoder_.waiting() ? escape_wait_ms : -1);
     if (ready < 0) {
@@ -639,13 +662,20 @@ Key AnsiTerminal::read_key() {
       decoder_.timeout();
       continue;
     }
+    if ((fds[1].revents & POLLIN) != 0) {
+      char drain[64];
+      while (::read(wake_read_, drain, sizeof drain) > 0) {
+      }
+    }
     if ((fds[0].revents & POLLNVAL) != 0) throw DisplayClosed{closed_status};
     if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
-    std::array<unsigned char, 256> bytes{};
+    // As much as a paste brings at once: its echo goes in one write.
+    std::array<unsigned char, 4096> bytes{};
     const ssize_t got = ::read(fd_, bytes.data(), bytes.size());
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     // End of file or an I/O error: the terminal has gone away.
     if (got <= 0) throw DisplayClosed{closed_status};
+    keys_came_ = BellRate::Clock::now();
     for (ssize_t i = 0; i < got; ++i) feed_typed(bytes[static_cast<std::size_t>(i)]);
   }
 }
@@ -666,12 +696,16 @@ bool AnsiTerminal::break_pressed() {
 }
 
 void AnsiTerminal::beep() {
-  if (!bell_.rings(BellRate::Clock::now())) return;
+  // A refused key asks for its beep when it came: the keys of one read (a
+  // paste) came at once, and the clock is read once for them.
+  if (!bell_.rings(keys_came_)) return;
   out_ += '\a';
-  flush();
+  if (!decoder_.has_keys()) flush();
 }
 
 void AnsiTerminal::settle_and_discard_keys() {
+  // The report is shown for the pause, however many keys were typed ahead.
+  flush();
   timespec left{0, std::chrono::nanoseconds(fault_report_settle).count()};
   while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
   }

@@ -142,6 +142,7 @@ class AnsiTerminal final : public Presentation {
     bool insert = false;
     int row = 1;
     int col = 1;
+    friend bool operator==(const Cursor&, const Cursor&) = default;
   };
 
   void start();
@@ -154,12 +155,14 @@ class AnsiTerminal final : public Presentation {
   void decide_images();
   // Reads what the terminal has sent without waiting, as keys and replies.
   void take_waiting_input();
-  // A screen with drawn pixels on a terminal that shows sixel images: the
-  // changed cells as images (all of them when the image is new); true when
-  // the screen was shown so. Leaving the image for the text cells again
-  // repaints them.
-  bool present_as_image(const ScreenModel& model);
+  // A screen with drawn pixels (`drawing`) on a terminal that shows sixel
+  // images: the changed cells as images (all of them when the image is
+  // new); true when the screen was shown so. Leaving the image for the text
+  // cells again repaints them.
+  bool present_as_image(const ScreenModel& model, bool drawing);
   void send_whole_image();
+  // What present sends where the model or the cursor changed.
+  void present_changes(const ScreenModel& model);
   // Decodes one byte from the terminal as typed.
   void feed_typed(unsigned char byte);
   void enter_screen();
@@ -229,8 +232,14 @@ class AnsiTerminal final : public Presentation {
   std::vector<ShownCell> wanted_;
   Cursor wanted_cursor_;
   std::vector<ShownCell> shown_;
+  // The last present sent the whole of what the model asked for then (not
+  // only kept it for a terminal too small, or for an image).
+  bool shown_is_current_ = false;
   // The columns of each row where wanted_ may differ from shown_.
   std::array<ChangedColumns, rows> to_compare_{};
+  // The cells with drawn pixels, and how many there are.
+  std::array<bool, cells> drawn_{};
+  int drawn_cells_ = 0;
   std::uint64_t last_scroll_count_ = 0;
 
   // What the terminal's own state is known to be; -1 is unknown.
@@ -241,8 +250,9 @@ class AnsiTerminal final : public Presentation {
   int cursor_insert_ = -1;
 
   std::string out_;
-  // A run of refused keys rings once.
+  // A run of refused keys rings once; when the keys being read came.
   BellRate bell_;
+  BellRate::Clock::time_point keys_came_ = BellRate::Clock::now();
   KeyDecoder decoder_;
   // Bytes typed before raw mode began that are still to be read; a line
   // feed among them was an Enter.

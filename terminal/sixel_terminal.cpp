@@ -71,6 +71,7 @@ void AnsiTerminal::take_waiting_input() {
     const ssize_t got = ::read(fd_, bytes.data(), bytes.size());
     // An end or an error is read_key's to report.
     if (got <= 0) return;
+    keys_came_ = BellRate::Clock::now();
     for (ssize_t i = 0; i < got; ++i) feed_typed(bytes[static_cast<std::size_t>(i)]);
   }
 }
@@ -93,12 +94,8 @@ void AnsiTerminal::decide_images() {
   image_canvas_.assign(canvas_pixel_count, 0);
 }
 
-bool AnsiTerminal::present_as_image(const ScreenModel& model) {
+bool AnsiTerminal::present_as_image(const ScreenModel& model, bool drawing) {
   if (!options_.query_terminal) return false;
-  bool drawing = false;
-  for (int row = 1; row <= rows && !drawing; ++row) {
-    for (int col = 1; col <= width && !drawing; ++col) drawing = model.has_drawing(row, col);
-  }
   if (drawing && !images_decided_) {
     // The first drawing: the replies have most likely come long ago.
     take_waiting_input();

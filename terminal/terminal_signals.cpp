@@ -17,6 +17,8 @@ namespace term::terminal_signals {
 const std::string_view restore_sequence =
     "\x1b[r\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h\x1b>\x1b[?2004l\x1b[?1049l";
 
+volatile std::sig_atomic_t events_pending = 0;
+
 namespace {
 
 struct Shared {
@@ -218,6 +220,7 @@ void on_stop_signal(int sig) {
   ::sigpending(&pending);
   if (sigismember(&pending, SIGCONT) == 0) {
     shared.continued = 1;
+    events_pending = 1;
     wake_reader();
   }
   install_handler(sig, on_stop_signal, SA_RESTART);
@@ -228,8 +231,10 @@ void on_event_signal(int sig) {
   const int saved_errno = errno;
   if (sig == SIGCONT) {
     shared.continued = 1;
+    events_pending = 1;
   } else {
     shared.resized = 1;
+    events_pending = 1;
   }
   wake_reader();
   errno = saved_errno;
@@ -271,6 +276,7 @@ void install(int tty, int wake_write, const termios& saved, const termios& raw) 
   shared.wake = wake_write;
   shared.resized = 0;
   shared.continued = 0;
+  events_pending = 0;
   shared.typed_ahead_count = 0;
   shared.taken = false;
   shared.leaving = false;
@@ -308,6 +314,7 @@ void uninstall() {
 
 Events take_events() {
   Events events;
+  events_pending = 0;
   if (shared.continued != 0) {
     shared.continued = 0;
     shared.resized = 0;

@@ -28,6 +28,7 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <csignal>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,13 @@ void taken();
 void leaving();
 // Puts back the actions the signals had before install.
 void uninstall();
+
+// Set by the handlers with the events: read on every key (a paste brings
+// thousands), without a call.
+extern volatile std::sig_atomic_t events_pending;
+inline bool events_waiting() {
+  return events_pending != 0;
+}
 
 // What the handlers have seen since the last call.
 struct Events {

@@ -18,6 +18,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -341,6 +342,52 @@ TEST(AnsiTerminal, ARunOfRefusedKeysRingsOnce) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(line, std::string(255, 'x'));
   EXPECT_EQ(std::count(shown.begin(), shown.end(), '\a'), 1);
+}
+
+// The read and write system calls this process has made so far.
+std::pair<long, long> system_calls() {
+  std::ifstream in("/proc/self/io");
+  long reads = 0;
+  long writes = 0;
+  std::string name;
+  long value = 0;
+  while (in >> name >> value) {
+    if (name == "syscr:") reads = value;
+    if (name == "syscw:") writes = value;
+  }
+  return {reads, writes};
+}
+
+// A paste of 200 characters, read at once, each one echoed as a key is: the
+// echo goes in one write, and the wait for the keys reads the terminal, not
+// the signals' pipe at every key.
+TEST(AnsiTerminal, APasteIsEchoedInOneWrite) {
+  Pty pty;
+  AnsiTerminal terminal(pty.slave, AnsiTerminalOptions{.handle_signals = true});
+  ScreenModel model;
+  model.reset();
+  terminal.present(model);
+  Emulator emu;
+  emu.play(pty.output());
+  pty.type("\x1b[200~" + std::string(200, 'x') + "\x1b[201~");
+  // Until the terminal holds all of it.
+  pollfd typed{pty.marker, POLLIN, 0};
+  ASSERT_EQ(::poll(&typed, 1, 5000), 1);
+  // What reading the counts costs by itself.
+  const auto [reads_counted, writes_counted] = system_calls();
+  const auto [reads_before, writes_before] = system_calls();
+  const long counting = reads_before - reads_counted;
+  for (int i = 0; i < 200; ++i) {
+    ASSERT_EQ(terminal.read_key(), Key::character('x'));
+    model.forget_changes();
+    model.put('x');
+    terminal.present(model);
+  }
+  const auto [reads_after, writes_after] = system_calls();
+  EXPECT_EQ(writes_after - writes_before - (writes_before - writes_counted), 1);
+  EXPECT_LE(reads_after - reads_before - counting, 2);
+  emu.play(pty.output());
+  expect_shows(emu, model, "the paste's echo");
 }
 
 // Typed while the terminal was still in its own mode, where Enter became a

@@ -187,6 +187,7 @@ TEST(KeyDecoder, HoldsASequenceFedByteByByteUntilItIsComplete) {
 TEST(KeyDecoder, ResetDropsHeldBytesAndKeys) {
   KeyDecoder decoder;
   for (const char c : std::string("ab\x1b[")) decoder.feed(static_cast<unsigned char>(c));
+  EXPECT_EQ(decoder.take(), ch('a'));
   decoder.reset();
   EXPECT_FALSE(decoder.waiting());
   decoder.feed('D');

@@ -165,6 +165,22 @@ TEST(LineInput, CtrlTShowsAndHidesTheFunctionKeyLine) {
   EXPECT_EQ(s.display.shown().row_line(1), "? 4");
 }
 
+// A line edited on row 25, where the key guide goes: the line is shown over
+// the guide as it comes, and the guide's blanks over the line as it goes.
+TEST(LineInput, CtrlTOnALineInRow25KeepsTheLineShown) {
+  Session s("");
+  s.display.add_keys({Key::character('4'), Key::character('2'), Key::of(KeyCode::ctrl_t),
+                      Key::of(KeyCode::enter)});
+  s.run([&] {
+    locate(25, 1);
+    input_text();
+  });
+  const std::string row25 = s.display.shown().row_line(25);
+  ASSERT_GE(row25.size(), 4U);
+  EXPECT_EQ(row25.substr(2, 2), "42") << row25;
+  EXPECT_NE(row25.substr(0, 2), "? ") << "the guide is not shown: " << row25;
+}
+
 // clear_screen takes the line away with the rest of row 25; the next Ctrl+T
 // shows it again.
 TEST(LineInput, CtrlTAfterAClearedScreenShowsTheFunctionKeyLineAgain) {

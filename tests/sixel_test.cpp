@@ -214,6 +214,11 @@ TEST(SixelTerminal, ShowsADrawingAsAnImageAndKeepsTheKeysTypedBefore) {
   EXPECT_NE(start.find("\x1b[c"), std::string::npos);
   ScreenModel model = graph_model();
   terminal.present(model);
+  // The keys typed ahead come first; the screen goes once they are read.
+  EXPECT_EQ(terminal.read_key(), Key::character('7'));
+  EXPECT_EQ(terminal.read_key(), Key::character('8'));
+  model.forget_changes();
+  terminal.present(model);
   const std::string shown = pty.output();
   // The whole screen at the cell size the terminal told, at the top left.
   const std::size_t image = shown.find("\x1b[r\x1b[?80h\x1bP0;1;0q\"1;1;720;475");
@@ -222,8 +227,6 @@ TEST(SixelTerminal, ShowsADrawingAsAnImageAndKeepsTheKeysTypedBefore) {
   EXPECT_EQ(d.at(200 * 9 / 8, 214 * 19 / 14 + 1), 4);
   // No text cell carries the character as well.
   EXPECT_EQ(shown.find('A', shown.find("\x1b\\", image)), std::string::npos);
-  EXPECT_EQ(terminal.read_key(), Key::character('7'));
-  EXPECT_EQ(terminal.read_key(), Key::character('8'));
 
   // A typed character: an image of its cell alone.
   model.forget_changes();
@@ -293,9 +296,10 @@ TEST(SixelTerminal, WithoutSixelOrAnswerTheDrawingStaysInCells) {
     const char* name;
     const char* before_queries;
     const char* after_queries;
+    int keys;  // typed, read before the screen goes
   };
-  for (const Case& c : {Case{"NoSixel", "", "\x1b[?62;1;6c"}, Case{"NoAnswer", "", ""},
-                        Case{"TypedBefore", "\x1b[6;16;8t\x1b[?62;4c\r", ""}}) {
+  for (const Case& c : {Case{"NoSixel", "", "\x1b[?62;1;6c", 0}, Case{"NoAnswer", "", "", 0},
+                        Case{"TypedBefore", "\x1b[6;16;8t\x1b[?62;4c\r", "", 3}}) {
     const test_pty::Pty pty;
     pty.type(c.before_queries);
     // Until the terminal has the line (its own mode holds it until Enter).
@@ -308,6 +312,7 @@ TEST(SixelTerminal, WithoutSixelOrAnswerTheDrawingStaysInCells) {
     pty.output();
     const ScreenModel model = graph_model();
     terminal.present(model);
+    for (int i = 0; i < c.keys; ++i) terminal.read_key();
     const std::string shown = pty.output();
     EXPECT_EQ(shown.find("\x1bP"), std::string::npos) << c.name;
     EXPECT_NE(shown.find("\xE2\xA0\x92"), std::string::npos) << c.name;
@@ -318,8 +323,8 @@ TEST(SixelTerminal, WithoutSixelOrAnswerTheDrawingStaysInCells) {
 // in the character cells, as on a terminal without sixel.
 TEST(SixelTerminal, OnTwentyFourRowsTheDrawingStaysInCells) {
   const test_pty::Pty pty(80, 24);
-  pty.type("\x1b[6;19;9t\x1b[?63;1;4c");
   AnsiTerminal terminal(pty.slave, querying());
+  pty.type("\x1b[6;19;9t\x1b[?63;1;4c");
   pty.output();
   const ScreenModel model = graph_model();
   terminal.present(model);
