@@ -167,9 +167,8 @@ std::vector<std::string> graph_lines(const results::Graph& graph) {
     std::string line = curve.name + ": " + axes;
     const char* between = " ";
     for (const results::Tick& tick : graph.x.ticks) {
-      const auto at = std::find_if(curve.points.begin(), curve.points.end(),
-                                   [&tick](const results::Point& p) { return p.x == tick.value; });
-      if (at == curve.points.end()) continue;
+      const results::Point* at = results::point_at(curve, tick);
+      if (at == nullptr) continue;
       line += between + trimmed(tick.shown) + " / " + trimmed(results::number_cell(at->y).shown);
       between = ", ";
     }

@@ -14,6 +14,12 @@ std::string_view Cell::trimmed() const {
   return s;
 }
 
+const Point* point_at(const Curve& curve, const Tick& tick) {
+  const auto at = std::find_if(curve.points.begin(), curve.points.end(),
+                               [&tick](const Point& p) { return p.x == tick.value; });
+  return at == curve.points.end() ? nullptr : &*at;
+}
+
 Cell text_cell(std::string_view text, int column) {
   return {std::string(text), std::nullopt, column};
 }

@@ -154,6 +154,11 @@ struct Graph {
   bool complete = false;
 };
 
+// The point a curve has at a labelled position of its graph's x axis, or
+// none where the program plotted none there (a cost above the frame): what
+// plain mode and the page say of a graph outside its canvas.
+const Point* point_at(const Curve& curve, const Tick& tick);
+
 using Item = std::variant<Table, Graph>;
 
 // One answer of the run: the question as the screen showed it (the line

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "web/graph_text.h"
 
-#include <algorithm>
 #include <initializer_list>
 #include <string_view>
 
@@ -29,10 +28,9 @@ std::string graph_data(const results::Graph& graph) {
   for (const results::Curve& curve : graph.curves) {
     data += "c\t" + std::to_string(curve.color) + '\t' + curve.name;
     for (const results::Tick& tick : graph.x.ticks) {
-      const auto point = std::find_if(curve.points.begin(), curve.points.end(),
-                                      [&](const results::Point& p) { return p.x == tick.value; });
-      data += '\t' + shown(tick.value) + '\t' +
-              (point == curve.points.end() ? std::string() : shown(point->y));
+      const results::Point* point = results::point_at(curve, tick);
+      data +=
+          '\t' + shown(tick.value) + '\t' + (point == nullptr ? std::string() : shown(point->y));
     }
     data += '\n';
   }
