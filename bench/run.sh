@@ -42,6 +42,8 @@ python3 bench/startup_time.py "$plowcost" "S T A N O V E N I E"
 # program starts in the terminal.
 STALE_DISPLAY=:947 python3 bench/startup_time.py "$obilniny"
 build/bench/key_echo "$obilniny"
+# A key at the answer below the graph, in a sixel terminal and in a text one.
+python3 bench/sixel_keys.py "$plowcost"
 # In the 16 standard colours, then in 24-bit colour.
 for colorterm in "" truecolor; do
   echo "COLORTERM=$colorterm"

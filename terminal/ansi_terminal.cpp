@@ -409,7 +409,9 @@ void AnsiTerminal::present_changes(const ScreenModel& model) {
   const std::uint64_t scrolled = count >= last_scroll_count_ ? count - last_scroll_count_ : 0;
   last_scroll_count_ = count;
 
-  if (!present_as_image(model, drawn_cells_ > 0) && !too_small_) {
+  if (!present_as_image(model, drawn_cells_ > 0,
+                        static_cast<int>(std::min<std::uint64_t>(scrolled, rows))) &&
+      !too_small_) {
     constexpr auto view_rows = static_cast<std::uint64_t>(ScreenModel::view_bottom);
     // Row 25 coming into sight or going on a terminal of 24 rows moves
     // every row: the screen is sent anew.
@@ -495,15 +497,19 @@ void AnsiTerminal::send_row(int row, int wanted_row, int first, int last) {
         if (next_color < 0) next_color = want.color;
         continue;
       }
-      move_to(row, col);
-      if (want.glyph != U' ') set_color(want.color);
-      append_utf8(out_, want.glyph);
+      put_cell(row, col, want);
       shown = want;
-      // Past column 80 the terminal's cursor stays on column 80.
-      at_col_ = col < width ? col + 1 : -1;
     }
     pass_color = next_color;
   } while (pass_color >= 0);
+}
+
+void AnsiTerminal::put_cell(int row, int col, const ShownCell& want) {
+  move_to(row, col);
+  if (want.glyph != U' ') set_color(want.color);
+  append_utf8(out_, want.glyph);
+  // Past column 80 the terminal's cursor stays on column 80.
+  at_col_ = col < width ? col + 1 : -1;
 }
 
 void AnsiTerminal::send_cursor() {
@@ -552,6 +558,8 @@ std::string AnsiTerminal::absolute_move(int row, int col) const {
 std::string AnsiTerminal::forward(int row, int from, int to) const {
   if (to == from) return {};
   std::string best = csi_count(to - from, 'C');
+  // Over an image a cell written again would lose its pixels.
+  if (image_shown_) return best;
   // Writing the cells in between again moves as well, where they look the
   // same in the current colour (a blank shows only the black background).
   std::string again;

@@ -19,8 +19,9 @@
 // blank cells as braille characters, or as ASCII or line characters where
 // the locale or the terminal has no braille (terminal/pixel_cells.h); in a
 // terminal that shows sixel images a screen with drawn pixels is shown as
-// the canvas itself, its changed cells as images over it
-// (terminal/sixel_terminal.cpp).
+// the canvas itself; then its changed cells with drawn pixels as images of
+// those cells alone, at their place, and the others as text written into
+// the image's cells, as on a text screen (terminal/sixel_terminal.cpp).
 //
 // Whatever ends the run leaves the terminal as it was found: restore(), the
 // destructor, and handlers of every signal whose default action ends the
@@ -40,6 +41,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -159,8 +161,20 @@ class AnsiTerminal final : public Presentation {
   // images: the changed cells as images (all of them when the image is
   // new); true when the screen was shown so. Leaving the image for the text
   // cells again repaints them.
-  bool present_as_image(const ScreenModel& model, bool drawing);
+  // `scrolled` is how many rows rows 1..24 have scrolled since the last
+  // present.
+  bool present_as_image(const ScreenModel& model, bool drawing, int scrolled);
+  // The changed cells over an image that is shown: those with drawn pixels
+  // as images of their cells, the others as text.
+  void present_cells_over_image(const ScreenModel& model, CanvasPixels canvas);
+  // Makes the cell's pixels in `canvas` the model's; true when they changed.
+  static bool update_cell_pixels(const ScreenModel& model, int row, int col, CanvasPixels canvas);
+  // The cells `area` of the image's canvas, at the top left corner of the
+  // screen or at the area itself.
+  void send_image(const CellArea& area, ImageOrigin origin);
   void send_whole_image();
+  // Writes a character (or a blank) into a cell of the terminal.
+  void put_cell(int row, int col, const ShownCell& want);
   // What present sends where the model or the cursor changed.
   void present_changes(const ScreenModel& model);
   // Decodes one byte from the terminal as typed.
@@ -203,6 +217,9 @@ class AnsiTerminal final : public Presentation {
   std::string_view black_background() const;
   // Writes what was built since the last flush; false when the terminal is gone.
   bool flush();
+  static std::size_t cell_index(int row, int col) {
+    return static_cast<std::size_t>((row - 1) * width + (col - 1));
+  }
   static ShownCell& at(std::vector<ShownCell>& grid, int row, int col) {
     return grid[static_cast<std::size_t>((row - 1) * width + (col - 1))];
   }
@@ -278,6 +295,10 @@ class AnsiTerminal final : public Presentation {
   CellSize image_cell_;
   std::vector<std::uint8_t> image_canvas_;
   bool image_shown_ = false;
+  // Per cell, the text written over the image there since the image was
+  // sent; none where the cell shows the image's pixels.
+  std::vector<std::optional<ShownCell>> over_image_ =
+      std::vector<std::optional<ShownCell>>(static_cast<std::size_t>(cells));
 };
 
 }  // namespace term

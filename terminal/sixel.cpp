@@ -52,12 +52,15 @@ std::uint8_t scaled_pixel(const std::uint8_t* canvas, int x, int y, CellSize cel
 }
 
 std::string sixel_image(const std::uint8_t* canvas, const CellArea& area, CellSize cell,
-                        const Palette& palette) {
+                        const Palette& palette, ImageOrigin origin) {
   const int left = (area.first_col - 1) * cell.width;
   const int top = (area.first_row - 1) * cell.height;
   const int w = area.last_col * cell.width;
   const int h = area.last_row * cell.height;
   const int area_w = w - left;
+  // The image's top left corner in the terminal's pixels.
+  const int origin_x = origin == ImageOrigin::area ? left : 0;
+  const int origin_y = origin == ImageOrigin::area ? top : 0;
   // The area's pixels; the image's pixels above and left of it are left
   // out.
   std::vector<std::uint8_t> image(static_cast<std::size_t>(area_w) *
@@ -73,9 +76,9 @@ std::string sixel_image(const std::uint8_t* canvas, const CellArea& area, CellSi
 
   // P2 = 1: pixels the image leaves out keep what the terminal shows there.
   std::string out = "\x1bP0;1;0q\"1;1;";
-  append_int(out, w);
+  append_int(out, w - origin_x);
   out += ';';
-  append_int(out, h);
+  append_int(out, h - origin_y);
   for (int color = 0; color < 16; ++color) {
     if (!used[static_cast<std::size_t>(color)]) continue;
     out += '#';
@@ -88,9 +91,10 @@ std::string sixel_image(const std::uint8_t* canvas, const CellArea& area, CellSi
     }
   }
   std::vector<char> row(static_cast<std::size_t>(area_w));
-  for (int band = 0; band * 6 < h; ++band) {
+  for (int band = 0; origin_y + band * 6 < h; ++band) {
     if (band > 0) out += '-';
-    if ((band + 1) * 6 <= top) continue;
+    const int band_top = origin_y + band * 6;
+    if (band_top + 6 <= top) continue;
     bool first = true;
     for (int color = 0; color < 16; ++color) {
       if (!used[static_cast<std::size_t>(color)]) continue;
@@ -98,7 +102,7 @@ std::string sixel_image(const std::uint8_t* canvas, const CellArea& area, CellSi
       for (int x = 0; x < area_w; ++x) {
         unsigned bits = 0;
         for (int dy = 0; dy < 6; ++dy) {
-          const int y = band * 6 + dy;
+          const int y = band_top + dy;
           if (y < top || y >= h) continue;
           if (image[static_cast<std::size_t>((y - top) * area_w + x)] == color) bits |= 1U << dy;
         }
@@ -110,7 +114,7 @@ std::string sixel_image(const std::uint8_t* canvas, const CellArea& area, CellSi
       first = false;
       out += '#';
       append_int(out, color);
-      if (left > 0) append_run(out, '?', left);
+      if (left > origin_x) append_run(out, '?', left - origin_x);
       int x = 0;
       while (x <= last) {
         const char sixel = row[static_cast<std::size_t>(x)];

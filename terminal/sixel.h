@@ -21,14 +21,20 @@ namespace term {
 // of one pixel drops out.
 std::uint8_t scaled_pixel(const std::uint8_t* canvas, int x, int y, CellSize cell);
 
+// Where a sixel image's top left corner stands: at the screen's (for a
+// terminal that puts images there) or at the area's own (for one that puts
+// them at the cursor, which is moved there first).
+enum class ImageOrigin { screen, area };
+
 // The cells `area` of the canvas (640 x 350, one colour number a pixel), each
-// cell `cell` pixels, as one sixel image whose top left corner is that of the
-// screen: DCS P q, the raster attributes (aspect 1:1, the size: to the
-// area's bottom right corner), the palette colours the area uses, the bands
-// of six pixel rows, ST. Every pixel of the area is painted, in colour 0
-// where it is black; the image's pixels outside it are left as the terminal
-// shows them. The colours are those of `palette`.
+// cell `cell` pixels, as one sixel image whose top left corner is `origin`:
+// DCS P q, the raster attributes (aspect 1:1, the size: from the origin to
+// the area's bottom right corner), the palette colours the area uses, the
+// bands of six pixel rows, ST. Every pixel of the area is painted, in colour
+// 0 where it is black; the image's pixels outside it are left as the
+// terminal shows them. The colours are those of `palette`.
 std::string sixel_image(const std::uint8_t* canvas, const CellArea& area, CellSize cell,
-                        const Palette& palette = ega_palette);
+                        const Palette& palette = ega_palette,
+                        ImageOrigin origin = ImageOrigin::screen);
 
 }  // namespace term

@@ -5,11 +5,16 @@
 //   ESC [ 16 t            report the cell size in pixels: ESC [ 6 ; height ; width t
 //   ESC [ 14 t            report the text area in pixels: ESC [ 4 ; height ; width t
 //   ESC [ c               primary device attributes: ESC [ ? class ; ... c, 4 = sixel
-//   ESC P 0;1;0 q ... ESC \   a sixel image at the cursor (terminal/sixel.h)
-//   ESC [ r               scroll region the whole screen (an image shows inside it alone)
+//   ESC P 0;1;0 q ... ESC \   a sixel image (terminal/sixel.h): in sixel scrolling
+//                         mode at the cursor, which then goes to the row below it
+//   ESC [ row ; col H     cursor to the cell where an image of cells begins
+//   ESC [ r               scroll region the whole screen (an image shows inside it alone;
+//                         the row below an image of row 24 is inside it)
 //   ESC [ ? 80 h          sixel display mode: an image at the top left corner, never scrolling
 //   ESC [ ? 80 l          sixel scrolling mode again (the terminal's default)
 //   ESC [ 1 ; 24 r        scroll region rows 1..24 again
+//   text, as terminal/ansi_terminal.cpp sends it: a character written into a
+//                         cell replaces the image's pixels there
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -94,7 +99,7 @@ void AnsiTerminal::decide_images() {
   image_canvas_.assign(canvas_pixel_count, 0);
 }
 
-bool AnsiTerminal::present_as_image(const ScreenModel& model, bool drawing) {
+bool AnsiTerminal::present_as_image(const ScreenModel& model, bool drawing, int scrolled) {
   if (!options_.query_terminal) return false;
   if (drawing && !images_decided_) {
     // The first drawing: the replies have most likely come long ago.
@@ -122,45 +127,144 @@ bool AnsiTerminal::present_as_image(const ScreenModel& model, bool drawing) {
   if (!image_shown_) {
     canvas_pixels(model, canvas);
     image_shown_ = true;
-    if (!too_small_) repaint();
+    if (too_small_) return true;
+    repaint();
+    // The text typed next, an answer's, comes in the colour in force.
+    set_color(static_cast<std::uint8_t>(model.color() & 0x0F));
     return true;
   }
-  // The cells that changed over the image: one image for each run of rows
-  // with changes, from the leftmost changed column of any of them to the
-  // rightmost (a scroll is one image of rows 1..24, a typed key one cell).
-  bool hidden = false;
-  for (int row = 1; row <= rows; ++row) {
-    ChangedColumns changed = model.changed_columns(row);
-    if (!changed.any()) continue;
-    const int first_row = row;
-    while (row < rows && model.changed_columns(row + 1).any()) {
-      ++row;
-      const ChangedColumns next = model.changed_columns(row);
-      changed.first = std::min(changed.first, next.first);
-      changed.last = std::max(changed.last, next.last);
+  if (scrolled > 0) {
+    // Rows 1..24 moved: one image for each run of rows with changes, from
+    // the leftmost changed column of any of them to the rightmost.
+    for (int row = 1; row <= rows; ++row) {
+      ChangedColumns changed = model.changed_columns(row);
+      if (!changed.any()) continue;
+      const int first_row = row;
+      while (row < rows && model.changed_columns(row + 1).any()) {
+        ++row;
+        const ChangedColumns next = model.changed_columns(row);
+        changed.first = std::min(changed.first, next.first);
+        changed.last = std::max(changed.last, next.last);
+      }
+      const CellArea area{first_row, row, changed.first, changed.last};
+      canvas_pixels(model, area, canvas);
+      if (!too_small_) send_image(area, ImageOrigin::screen);
     }
-    const CellArea area{first_row, row, changed.first, changed.last};
-    canvas_pixels(model, area, canvas);
-    if (too_small_) continue;
-    if (!hidden && cursor_visible_ != 0) out_ += "\x1b[?25l";
-    hidden = true;
-    cursor_visible_ = 0;
-    out_ += image_start;
-    out_ += sixel_image(image_canvas_.data(), area, image_cell_, palette_of(options_.contrast));
-    out_ += image_end;
-    at_row_ = -1;
-    at_col_ = -1;
+  } else {
+    present_cells_over_image(model, canvas);
   }
   if (!too_small_) send_cursor();
   return true;
 }
 
-void AnsiTerminal::send_whole_image() {
-  out_ += image_start;
-  out_ += sixel_image(image_canvas_.data(), CellArea{}, image_cell_, palette_of(options_.contrast));
-  out_ += image_end;
+void AnsiTerminal::present_cells_over_image(const ScreenModel& model, CanvasPixels canvas) {
+  // Each changed cell that shows otherwise than it did: one with drawn
+  // pixels goes as an image, one without as the text a text screen sends.
+  std::array<ChangedColumns, rows> as_image{};
+  std::vector<std::pair<int, int>> as_text;
+  for (int row = 1; row <= rows; ++row) {
+    const ChangedColumns changed = model.changed_columns(row);
+    for (int col = changed.first; changed.any() && col <= changed.last; ++col) {
+      const std::size_t cell = cell_index(row, col);
+      const bool pixels_changed = update_cell_pixels(model, row, col, canvas);
+      if (model.has_drawing(row, col)) {
+        if (!pixels_changed && !over_image_[cell]) continue;
+        ChangedColumns& span = as_image[static_cast<std::size_t>(row - 1)];
+        span.first = span.any() ? span.first : col;
+        span.last = col;
+      } else if (over_image_[cell] ? *over_image_[cell] != at(wanted_, row, col) : pixels_changed) {
+        as_text.emplace_back(row, col);
+      }
+    }
+  }
+  if (too_small_) return;
+  // One image for each run of rows with such cells, as narrow as they are;
+  // the cells of text inside it go in it too.
+  std::vector<CellArea> images;
+  for (int row = 1; row <= rows; ++row) {
+    ChangedColumns span = as_image[static_cast<std::size_t>(row - 1)];
+    if (!span.any()) continue;
+    const int first_row = row;
+    while (row < rows && as_image[static_cast<std::size_t>(row)].any()) {
+      ++row;
+      const ChangedColumns next = as_image[static_cast<std::size_t>(row - 1)];
+      span.first = std::min(span.first, next.first);
+      span.last = std::max(span.last, next.last);
+    }
+    images.push_back(CellArea{first_row, row, span.first, span.last});
+    send_image(images.back(), ImageOrigin::area);
+  }
+  for (const std::pair<int, int>& cell : as_text) {
+    const int row = cell.first;
+    const int col = cell.second;
+    const bool in_image = std::any_of(images.begin(), images.end(), [&](const CellArea& area) {
+      return row >= area.first_row && row <= area.last_row && col >= area.first_col &&
+             col <= area.last_col;
+    });
+    if (in_image) continue;
+    // Written over the image, a character replaces its pixels in the cell.
+    const ShownCell& want = at(wanted_, row, col);
+    put_cell(row, col, want);
+    over_image_[cell_index(row, col)] = want;
+  }
+}
+
+bool AnsiTerminal::update_cell_pixels(const ScreenModel& model, int row, int col,
+                                      CanvasPixels canvas) {
+  constexpr int cell_w = ScreenModel::cell_width;
+  constexpr int cell_h = ScreenModel::cell_height;
+  constexpr int canvas_w = ScreenModel::canvas_width;
+  const auto first = static_cast<std::size_t>((row - 1) * cell_h * canvas_w + (col - 1) * cell_w);
+  std::array<std::uint8_t, static_cast<std::size_t>(cell_w * cell_h)> before{};
+  for (int y = 0; y < cell_h; ++y) {
+    const auto line = first + static_cast<std::size_t>(y * canvas_w);
+    std::copy_n(canvas.begin() + static_cast<std::ptrdiff_t>(line), cell_w,
+                before.begin() + static_cast<std::ptrdiff_t>(y * cell_w));
+  }
+  canvas_pixels(model, CellArea{row, row, col, col}, canvas);
+  for (int y = 0; y < cell_h; ++y) {
+    const auto line = first + static_cast<std::size_t>(y * canvas_w);
+    if (!std::equal(before.begin() + static_cast<std::ptrdiff_t>(y * cell_w),
+                    before.begin() + static_cast<std::ptrdiff_t>((y + 1) * cell_w),
+                    canvas.begin() + static_cast<std::ptrdiff_t>(line))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void AnsiTerminal::send_image(const CellArea& area, ImageOrigin origin) {
+  if (cursor_visible_ != 0) out_ += "\x1b[?25l";
+  cursor_visible_ = 0;
+  const Palette& palette = palette_of(options_.contrast);
+  // At the cursor (sixel scrolling mode, the terminal's default) the image
+  // is as small as its cells; the cursor then goes to the row below it,
+  // which scrolls the screen when that row is past the scroll region's
+  // end. An image that reaches the terminal's last row is put at the top
+  // left corner instead, and reaches from there.
+  if (origin == ImageOrigin::area && area.last_row >= term_height_) origin = ImageOrigin::screen;
+  if (origin == ImageOrigin::screen) {
+    out_ += image_start;
+    out_ += sixel_image(image_canvas_.data(), area, image_cell_, palette);
+    out_ += image_end;
+  } else {
+    const bool in_region = area.last_row < ScreenModel::view_bottom;
+    if (!in_region) out_ += "\x1b[r";
+    out_ += absolute_move(area.first_row, area.first_col);
+    out_ += sixel_image(image_canvas_.data(), area, image_cell_, palette, ImageOrigin::area);
+    if (!in_region) out_ += "\x1b[1;24r";
+  }
   at_row_ = -1;
   at_col_ = -1;
+  for (int row = area.first_row; row <= area.last_row; ++row) {
+    for (int col = area.first_col; col <= area.last_col; ++col) {
+      over_image_[cell_index(row, col)].reset();
+    }
+  }
+}
+
+void AnsiTerminal::send_whole_image() {
+  send_image(CellArea{}, ImageOrigin::screen);
 }
 
 }  // namespace term

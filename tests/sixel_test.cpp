@@ -8,102 +8,32 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/terminal.h"
 #include "pixels/palette.h"
+#include "scripted/scripted.h"
 #include "support/pty.h"
+#include "support/sixel_decode.h"
 #include "support/test_names.h"
+#include "support/vt_screen.h"
 #include "terminal/ansi_terminal.h"
 
 namespace term {
 namespace {
 
 using test_names::PrintTo;
+using test_sixel::decode;
+using test_sixel::Decoded;
 
 constexpr int canvas_w = ScreenModel::canvas_width;
-
-// A sixel image read back: its raster size and, per pixel, the RGB it was
-// painted in (percent values as sent), or none.
-struct Decoded {
-  int width = 0;
-  int height = 0;
-  std::vector<int> pixel;  // colour register per pixel, -1 where none was painted
-  std::vector<std::array<int, 3>> registers = std::vector<std::array<int, 3>>(256, {-1, -1, -1});
-  int at(int x, int y) const { return pixel[static_cast<std::size_t>(y * width + x)]; }
-};
-
-int number(std::string_view s, std::size_t& i) {
-  int value = 0;
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9') value = value * 10 + (s[i++] - '0');
-  return value;
-}
-
-Decoded decode(std::string_view image) {
-  const std::string_view start = "\x1bP0;1;0q";
-  if (!image.starts_with(start) || !image.ends_with("\x1b\\")) {
-    throw std::runtime_error("not a DCS sixel string");
-  }
-  const std::string_view s = image.substr(start.size(), image.size() - start.size() - 2);
-  Decoded d;
-  std::size_t i = 0;
-  if (s.empty() || s[0] != '"') throw std::runtime_error("no raster attributes");
-  ++i;
-  const int pan = number(s, i);
-  ++i;
-  const int pad = number(s, i);
-  ++i;
-  d.width = number(s, i);
-  ++i;
-  d.height = number(s, i);
-  if (pan != 1 || pad != 1) throw std::runtime_error("aspect not 1:1");
-  d.pixel.assign(static_cast<std::size_t>(d.width * d.height), -1);
-  int color = 0;
-  int x = 0;
-  int band = 0;
-  while (i < s.size()) {
-    const char c = s[i];
-    if (c == '#') {
-      ++i;
-      color = number(s, i);
-      if (i < s.size() && s[i] == ';') {
-        ++i;
-        if (number(s, i) != 2) throw std::runtime_error("not an RGB colour");
-        for (int& v : d.registers[static_cast<std::size_t>(color)]) {
-          ++i;
-          v = number(s, i);
-        }
-      }
-      continue;
-    }
-    if (c == '$' || c == '-') {
-      x = 0;
-      if (c == '-') ++band;
-      ++i;
-      continue;
-    }
-    int count = 1;
-    if (c == '!') {
-      ++i;
-      count = number(s, i);
-    }
-    const int bits = s[i++] - '?';
-    if (bits < 0 || bits > 63) throw std::runtime_error("not a sixel character");
-    for (int k = 0; k < count; ++k, ++x) {
-      for (int b = 0; b < 6; ++b) {
-        if ((bits & (1 << b)) == 0) continue;
-        const int y = band * 6 + b;
-        if (x >= d.width || y >= d.height) throw std::runtime_error("a pixel outside the image");
-        d.pixel[static_cast<std::size_t>(y * d.width + x)] = color;
-      }
-    }
-  }
-  return d;
-}
 
 std::vector<std::uint8_t> blank_canvas() {
   return std::vector<std::uint8_t>(canvas_pixel_count, 0);
@@ -129,6 +59,27 @@ struct AreaCase {
 };
 
 class SixelArea : public testing::TestWithParam<AreaCase> {};
+
+// At the area's own corner, the image holds the area alone: no band above
+// it and no blank columns before it.
+TEST(SixelImage, AtTheAreaHoldsTheAreaAlone) {
+  auto canvas = blank_canvas();
+  for (int x = 160; x < 184; ++x) set(canvas, x, 20 * 14 + 3, 14);
+  const CellArea area{21, 21, 21, 23};
+  const CellSize cell{9, 19};
+  const std::string image = sixel_image(canvas.data(), area, cell, ega_palette, ImageOrigin::area);
+  const Decoded d = decode(image);
+  ASSERT_EQ(d.width, 3 * 9);
+  ASSERT_EQ(d.height, 19);
+  for (int y = 0; y < d.height; ++y) {
+    for (int x = 0; x < d.width; ++x) {
+      ASSERT_EQ(d.at(x, y), scaled_pixel(canvas.data(), 20 * 9 + x, 20 * 19 + y, cell))
+          << x << "," << y;
+    }
+  }
+  // Bands of six pixel rows for the 19 of the row, and no more.
+  EXPECT_EQ(std::count(image.begin(), image.end(), '-'), 3);
+}
 
 // Each pixel of the area shows its canvas pixel, scaled; the image reaches
 // from the top left corner of the screen, and none of it outside the area
@@ -228,15 +179,20 @@ TEST(SixelTerminal, ShowsADrawingAsAnImageAndKeepsTheKeysTypedBefore) {
   // No text cell carries the character as well.
   EXPECT_EQ(shown.find('A', shown.find("\x1b\\", image)), std::string::npos);
 
-  // A typed character: an image of its cell alone.
+  // A typed character in a cell without pixels: the character alone.
   model.forget_changes();
   model.locate(24, 1);
   model.put('5');
   terminal.present(model);
-  const std::string key = pty.output();
-  const std::size_t cell = key.find("\x1bP0;1;0q\"1;1;9;456");
-  ASSERT_NE(cell, std::string::npos) << key;
-  EXPECT_LT(key.size(), std::size_t{400});
+  EXPECT_EQ(pty.output(), "\x1b[24H5");
+  // A pixel drawn in a cell: an image of that cell at the cell.
+  model.forget_changes();
+  model.draw_pixel(8 * 29 + 3, 14 * 9 + 5, 14);
+  terminal.present(model);
+  const std::string drawn = pty.output();
+  const std::size_t cell = drawn.find("\x1b[10;30H\x1bP0;1;0q\"1;1;9;19#");
+  ASSERT_NE(cell, std::string::npos) << drawn;
+  EXPECT_EQ(drawn.find("\x1b[?80h"), std::string::npos);
 
   // Scrolled up a row: the image of rows 1..24 again, the line a row higher.
   model.forget_changes();
@@ -331,6 +287,180 @@ TEST(SixelTerminal, OnTwentyFourRowsTheDrawingStaysInCells) {
   const std::string shown = pty.output();
   EXPECT_EQ(shown.find("\x1bP"), std::string::npos);
   EXPECT_NE(shown.find("\xE2\xA0\x92"), std::string::npos);
+}
+
+// The presentation on a pty, the bytes of every present played on the
+// emulator (as a sixel terminal with cells of 9 x 19 pixels, or as a text
+// terminal), which must show what the model stands for: a cell that shows
+// an image's pixels, the canvas's scaled; any other, the cell's character in
+// its colour, and no drawn pixel.
+class Watched final : public Presentation {
+ public:
+  static constexpr CellSize cell{9, 19};
+
+  Watched(bool sixel, std::vector<Key> keys)
+      : terminal_(pty_.slave, sixel ? querying() : AnsiTerminalOptions{.handle_signals = false}),
+        keys_(std::move(keys)) {
+    std::string start = pty_.output();
+    // The queries are no screen's.
+    for (const std::string_view query : {"\x1b[16t", "\x1b[14t", "\x1b[c"}) {
+      const std::size_t at = start.find(query);
+      if (at != std::string::npos) start.erase(at, query.size());
+    }
+    emulator_.play(start);
+    if (sixel) {
+      pty_.type("\x1b[6;19;9t\x1b[?63;1;4c");
+      emulator_.show_images(cell.width, cell.height);
+    }
+  }
+
+  void present(const ScreenModel& model) override {
+    terminal_.present(model);
+    last_ = pty_.output();
+    all_ += last_;
+    emulator_.play(last_);
+    if (mismatch_.empty()) mismatch_ = compare(model);
+  }
+  Key read_key() override {
+    if (next_ == keys_.size()) throw DisplayClosed{0};
+    return keys_[next_++];
+  }
+  void beep() override {}
+  void settle_and_discard_keys() override {}
+  void restore() override { terminal_.restore(); }
+
+  // What the last present sent, and all of them; the first present the emulator disagreed
+  // with, or empty.
+  const std::string& last() const { return last_; }
+  const std::string& all() const { return all_; }
+  const std::string& mismatch() const { return mismatch_; }
+  bool scrolled_by_an_image() const { return emulator_.image_scrolled; }
+
+ private:
+  std::string compare(const ScreenModel& model) const {
+    const std::vector<std::uint8_t> canvas = canvas_pixels(model);
+    for (int r = 1; r <= ScreenModel::rows; ++r) {
+      for (int c = 1; c <= ScreenModel::width; ++c) {
+        const std::string where = "row " + std::to_string(r) + " col " + std::to_string(c);
+        if (emulator_.cell_is_image(r, c)) {
+          for (int y = (r - 1) * cell.height; y < r * cell.height; ++y) {
+            for (int x = (c - 1) * cell.width; x < c * cell.width; ++x) {
+              if (emulator_.pixel(x, y) != scaled_pixel(canvas.data(), x, y, cell)) {
+                return where + ": the image's pixel " + std::to_string(x) + "," +
+                       std::to_string(y) + " is not the canvas's";
+              }
+            }
+          }
+          continue;
+        }
+        if (model.has_drawing(r, c) && !emulator_.pixels.empty()) return where + ": no image";
+        const ShownCell want = shown_cell(model, r, c);
+        const test_vt::Emulator::Cell& shown = emulator_.at(r, c);
+        if (want.glyph == U' ' && model.has_drawing(r, c)) continue;  // the text terminal's pattern
+        if (static_cast<char32_t>(static_cast<unsigned char>(shown.ch)) != want.glyph ||
+            (want.glyph != U' ' && shown.fg != want.color)) {
+          return where + ": shows \"" + shown.text + "\"";
+        }
+      }
+    }
+    const CursorMark& mark = model.cursor_mark();
+    if (mark.visible && (emulator_.row != mark.row || emulator_.col != mark.col)) {
+      return "the cursor is at " + std::to_string(emulator_.row) + "," +
+             std::to_string(emulator_.col);
+    }
+    return {};
+  }
+
+  test_pty::Pty pty_;
+  AnsiTerminal terminal_;
+  test_vt::Emulator emulator_;
+  std::vector<Key> keys_;
+  std::size_t next_ = 0;
+  std::string last_;
+  std::string all_;
+  std::string mismatch_;
+};
+
+// A question on a screen of text, with a graph's lines (on the sixel
+// screen) through other cells of the answer's rows.
+void question_below_a_graph(bool graph) {
+  clear_screen();
+  set_color(11);
+  print_lines({"NAKLADY NA 1 HA", "", "   10        60       110"});
+  if (graph) {
+    set_color(4);
+    draw_line(Single{0.0F}, Single{40.0F}, Single{639.0F}, Single{300.0F});
+    set_color(14);
+    draw_line(Single{400.0F}, Single{20.0F * 14.0F + 3.0F}, Single{639.0F},
+              Single{21.0F * 14.0F + 9.0F});
+  }
+  locate(21, 1);
+  set_color(10);
+  print_text("AK CHCES MENIT C1, ZADAJ 1", line_end);
+  input_number();
+}
+
+struct KeyCase {
+  const char* name;
+  const char* typed_before;  // characters typed before the key
+  Key key;
+};
+
+class SixelKey : public testing::TestWithParam<KeyCase> {};
+
+// A key at an answer whose cells hold no drawn pixels costs on the graph
+// screen at most twice what it costs on a screen of text, goes as text, and
+// the terminal then shows the model, image and text.
+TEST_P(SixelKey, CostsAtMostTwiceTheTextScreensBytes) {
+  const KeyCase& c = GetParam();
+  std::string last[2];
+  for (const bool graph : {false, true}) {
+    std::vector<Key> keys;
+    for (const char* ch = c.typed_before; *ch != '\0'; ++ch) keys.push_back(Key::character(*ch));
+    keys.push_back(c.key);
+    Watched display(graph, keys);
+    run(display, [graph] { question_below_a_graph(graph); });
+    EXPECT_EQ(display.mismatch(), "") << (graph ? "on the graph" : "on text");
+    EXPECT_FALSE(display.scrolled_by_an_image());
+    last[static_cast<int>(graph)] = display.last();
+  }
+  EXPECT_EQ(last[1].find("\x1bP"), std::string::npos) << "an image for the key";
+  EXPECT_LE(last[1].size(), 2 * last[0].size()) << "text: " << testing::PrintToString(last[0])
+                                                << ", graph: " << testing::PrintToString(last[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SixelKey,
+                         testing::Values(KeyCase{"FirstDigit", "", Key::character('7')},
+                                         KeyCase{"NextDigit", "12", Key::character('3')},
+                                         KeyCase{"Backspace", "12", Key::of(KeyCode::backspace)},
+                                         KeyCase{"Home", "123", Key::of(KeyCode::home)},
+                                         KeyCase{"Left", "12", Key::of(KeyCode::left)},
+                                         KeyCase{"CtrlEnd", "1234", Key::of(KeyCode::ctrl_end)},
+                                         KeyCase{"Escape", "1234", Key::of(KeyCode::escape)},
+                                         KeyCase{"InsertMode", "12", Key::of(KeyCode::insert)}),
+                         test_names::by_name);
+
+// What is drawn after the image went: an image of the cells drawn in alone,
+// at those cells (on row 24 with the scroll region the whole screen, so that
+// the row below the image is not past it), and one from the top left corner
+// for a cell of row 25, below which there is no row; the screen never
+// scrolls for an image.
+TEST(SixelKey, DrawingAfterTheImageGoesAsImagesOfItsCells) {
+  Watched display(true, keys_for("1\r2\r"));
+  run(display, [] {
+    question_below_a_graph(true);
+    plot_point(Single{100.0F}, Single{9.0F * 14.0F + 2.0F}, 14);
+    plot_point(Single{200.0F}, Single{23.0F * 14.0F + 13.0F}, 14);
+    input_number();
+    plot_point(Single{300.0F}, Single{24.0F * 14.0F + 6.0F}, 14);
+    input_number();
+  });
+  EXPECT_EQ(display.mismatch(), "");
+  EXPECT_FALSE(display.scrolled_by_an_image());
+  const std::string& sent = display.all();
+  EXPECT_NE(sent.find("\x1b[10;13H\x1bP0;1;0q\"1;1;9;19#"), std::string::npos);
+  EXPECT_NE(sent.find("\x1b[r\x1b[24;26H\x1bP0;1;0q\"1;1;9;19#"), std::string::npos);
+  EXPECT_NE(sent.find("\x1b[r\x1b[?80h\x1bP0;1;0q\"1;1;342;475#"), std::string::npos);
 }
 
 }  // namespace

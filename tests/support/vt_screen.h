@@ -3,7 +3,11 @@
 // only the sequences the presentation may send (and fails the test on any
 // other), with auto-wrap off and a scroll region, as an xterm-like terminal
 // shows them. Tests play the bytes written on a pty into it and compare the
-// result with the screen model.
+// result with the screen model. Told the size of its cells in pixels, it
+// shows sixel images too, as xterm as a VT340 does: at the cursor (the
+// cursor then on the row below the image, which scrolls where that is past
+// the scroll region) or, in sixel display mode, at the top left corner; a
+// character written into a cell takes the image's pixels there away.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +20,7 @@
 
 // The test palette beside this file (the library has a palette.h of its own).
 #include "palette.h"
+#include "sixel_decode.h"
 
 namespace test_vt {
 
@@ -48,6 +53,32 @@ class Emulator {
   bool bracketed_paste = false;
   int cursor_shape = 0;
 
+  // Sixel images: each pixel's colour register as the images painted it,
+  // -1 where none did or a character took it away; empty until shown.
+  int cell_w = 0;
+  int cell_h = 0;
+  std::vector<int> pixels;
+  bool sixel_display = false;
+  // An image at the cursor scrolled the screen.
+  bool image_scrolled = false;
+  void show_images(int cell_width, int cell_height) {
+    cell_w = cell_width;
+    cell_h = cell_height;
+    pixels.assign(static_cast<std::size_t>(w * cell_w * h * cell_h), -1);
+  }
+  int& pixel(int x, int y) { return pixels[static_cast<std::size_t>(y * w * cell_w + x)]; }
+  int pixel(int x, int y) const { return pixels[static_cast<std::size_t>(y * w * cell_w + x)]; }
+  // Whether every pixel of the cell is an image's.
+  bool cell_is_image(int r, int c) const {
+    if (pixels.empty()) return false;
+    for (int y = (r - 1) * cell_h; y < r * cell_h; ++y) {
+      for (int x = (c - 1) * cell_w; x < c * cell_w; ++x) {
+        if (pixel(x, y) < 0) return false;
+      }
+    }
+    return true;
+  }
+
   Cell& at(int r, int c) { return grid[static_cast<std::size_t>((r - 1) * w + (c - 1))]; }
   const Cell& at(int r, int c) const {
     return grid[static_cast<std::size_t>((r - 1) * w + (c - 1))];
@@ -61,6 +92,13 @@ class Emulator {
         if (bytes[i + 1] == '=' || bytes[i + 1] == '>') {
           application_keypad = bytes[i + 1] == '=';
           ++i;
+          continue;
+        }
+        if (bytes[i + 1] == 'P') {
+          const std::size_t end = bytes.find("\x1b\\", i);
+          ASSERT_NE(end, std::string::npos) << "a DCS string without its end";
+          image(bytes.substr(i, end + 2 - i));
+          i = end + 1;
           continue;
         }
         ASSERT_EQ(bytes[i + 1], '[') << "at " << i;
@@ -85,6 +123,7 @@ class Emulator {
         ASSERT_NE(length, 0u) << "byte " << int(b) << " at " << i;
         ASSERT_FALSE(wrap) << "text while auto-wrap is on";
         at(row, col) = Cell{b, fg, black_bg, bytes.substr(i, length)};
+        erase_pixels(row, row, col);
         i += length - 1;
         // Auto-wrap is off: the cursor stays in the last column.
         if (col < w) ++col;
@@ -117,12 +156,54 @@ class Emulator {
   }
   void clear() {
     for (Cell& c : grid) c = Cell{' ', -1, black_bg, " "};
+    std::fill(pixels.begin(), pixels.end(), -1);
+  }
+  void erase_pixels(int first_row, int last_row, int only_col = 0) {
+    if (pixels.empty()) return;
+    for (int y = (first_row - 1) * cell_h; y < last_row * cell_h; ++y) {
+      for (int x = 0; x < w * cell_w; ++x) {
+        if (only_col == 0 || x / cell_w + 1 == only_col) pixel(x, y) = -1;
+      }
+    }
   }
   void scroll() {
     for (int r = top; r < bottom; ++r) {
       for (int c = 1; c <= w; ++c) at(r, c) = at(r + 1, c);
     }
     for (int c = 1; c <= w; ++c) at(bottom, c) = Cell{' ', -1, black_bg, " "};
+    if (pixels.empty()) return;
+    const auto row_pixels = static_cast<std::ptrdiff_t>(w * cell_w * cell_h);
+    std::move(pixels.begin() + top * row_pixels, pixels.begin() + bottom * row_pixels,
+              pixels.begin() + (top - 1) * row_pixels);
+    erase_pixels(bottom, bottom);
+  }
+  void image(const std::string& dcs) {
+    ASSERT_FALSE(pixels.empty()) << "a sixel image on a terminal that shows none";
+    test_sixel::Decoded d;
+    try {
+      d = test_sixel::decode(dcs);
+    } catch (const std::exception& error) {
+      FAIL() << error.what();
+    }
+    const int x0 = sixel_display ? 0 : (col - 1) * cell_w;
+    const int y0 = sixel_display ? 0 : (row - 1) * cell_h;
+    for (int y = 0; y < d.height; ++y) {
+      for (int x = 0; x < d.width; ++x) {
+        if (d.at(x, y) < 0) continue;
+        ASSERT_TRUE(x0 + x < w * cell_w && y0 + y < lines * cell_h) << "a pixel off the screen";
+        pixel(x0 + x, y0 + y) = d.at(x, y);
+      }
+    }
+    if (sixel_display) return;
+    // The cursor goes to the row below the image's last.
+    row += (d.height + cell_h - 1) / cell_h - 1;
+    ASSERT_LE(row, lines) << "an image below the screen";
+    if (row == bottom) {
+      scroll();
+      image_scrolled = true;
+    } else if (row < lines) {
+      ++row;
+    }
   }
   void csi(const std::string& params, char final_byte) {
     if (!params.empty() && params[0] == '?') {
@@ -138,6 +219,8 @@ class Emulator {
         cursor_visible = on;
       } else if (mode == 2004) {
         bracketed_paste = on;
+      } else if (mode == 80) {
+        sixel_display = on;
       } else {
         FAIL() << "mode " << mode;
       }
