@@ -22,6 +22,7 @@
 #include "pixels/palette.h"
 #include "pixels/picture_scale.h"
 #include "window/beep_sound.h"
+#include "window/desktop_probe.h"
 #include "window/sdl_library.h"
 
 namespace term {
@@ -71,6 +72,31 @@ std::vector<Desktop> wanted_desktops(std::string_view asked) {
     asked = comma == std::string_view::npos ? std::string_view{} : asked.substr(comma + 1);
   }
   return wanted;
+}
+
+// Whether no desktop of those wanted answers at the socket its variable
+// names, found out without SDL: then `why_not` says so as SDL's refusal
+// would. False where one answers, or may (a form the probe does not try).
+bool nothing_answers(std::string& why_not) {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  std::string tried;
+  for (const Desktop& desktop : wanted_desktops(named(asked) ? asked : "")) {
+    const char* name = std::getenv(desktop.variable);
+    if (!named(name)) continue;
+    DesktopAnswer answer = DesktopAnswer::unknown;
+    if (desktop.driver == "x11") {
+      answer = probe_x_display(name, desktop_probe_bound);
+    } else if (!named(std::getenv("WAYLAND_SOCKET"))) {
+      answer = probe_wayland_display(name, std::getenv("XDG_RUNTIME_DIR"));
+    }
+    if (answer != DesktopAnswer::none) return false;
+    if (!tried.empty()) tried += "; ";
+    tried += filled(translated("%s=%s: no %s answers"),
+                    {desktop.variable, name, translated(desktop.server)});
+  }
+  if (tried.empty()) return false;
+  why_not = tried;
+  return true;
 }
 
 // Xlib ends the process when an X error arrives that no handler takes. When
@@ -601,6 +627,10 @@ std::unique_ptr<WindowPresentation> WindowPresentation::open(const std::string& 
   const bool desktop_named = std::any_of(desktops.begin(), desktops.end(), [](const Desktop& d) {
     return named(std::getenv(d.variable));
   });
+  if (desktop_named && nothing_answers(why)) {
+    if (why_not != nullptr) *why_not = why;
+    return nullptr;
+  }
   auto state = std::make_unique<State>();
   state->title = title;
   state->contrast = contrast;

@@ -4,7 +4,7 @@
 # over in tmux, a broken X forwarding, a Wayland socket gone) or asks SDL for
 # a driver that shows nobody a window, the program runs in the terminal at
 # once and says why in one line on standard error; with nothing named it
-# says nothing and never loads SDL; SDL_VIDEODRIVER=x11 on a desktop that is there opens the
+# says nothing; where nothing is named or nothing answers it never loads SDL; SDL_VIDEODRIVER=x11 on a desktop that is there opens the
 # window; --window where no window opens is refused with status 2.
 #
 #   desktop_fallback.sh OBILNINY
@@ -64,7 +64,9 @@ for row in "${cases[@]}"; do
       expect_screen obilniny.title 3
       [ "$(pane_flag alternate_on)" = 1 ] || fail "$name: not on the terminal's alternate screen"
       [ -z "$(windows)" ] || fail "$name: a window opened"
-      if [ -z "$note" ]; then
+      # Nothing named, or nothing answers where it is named: SDL is never
+      # loaded (SDL_VIDEODRIVER's drivers are SDL's to refuse).
+      if [[ "$name" != SDL_VIDEODRIVER* ]]; then
         # The program is the pane's shell's child (env runs it in its place).
         pid=$(pgrep -P "$(pane_flag pane_pid)" | head -n 1)
         [ -n "$pid" ] || fail "$name: no program process"
