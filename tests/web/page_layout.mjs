@@ -28,6 +28,30 @@ async function canvasRgb(page) {
   return rgb;
 }
 
+// The pixels the window shows over the screen's box (a screenshot, decoded
+// by the browser itself), as RGB.
+async function shownPixels(page) {
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return { x: r.left, y: r.top, width: r.width, height: r.height };
+  });
+  const png = await page.screenshot({ encoding: 'base64', clip: box });
+  return Buffer.from(await page.evaluate(async (data, w, h) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${data}`;
+    await image.decode();
+    const scratch = document.createElement('canvas');
+    scratch.width = w;
+    scratch.height = h;
+    const context = scratch.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const rgba = context.getImageData(0, 0, w, h).data;
+    let text = '';
+    for (let i = 0; i < rgba.length; i += 4) text += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
+    return btoa(text);
+  }, png, box.width, box.height), 'base64');
+}
+
 // The EGA levels of the colour numbers, as the canvas shows them.
 const brightest = [0, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0x55, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff];
 
@@ -56,17 +80,20 @@ function checkStrokes(colors, picture, width, height, where) {
 
 await main(async (opts) => {
   const title = reference(opts, 'obilniny', [], ['0']).pixels.get('0');
-  const check = async (page, where) => {
-    // The page takes its new size at its next frame, the program paints
-    // at its next key wait.
-    let box = null;
-    for (let tries = 0; box === null; tries++) {
+  // The page takes its new size at its next frame, the program paints
+  // at its next key wait.
+  const settled = async (page, where) => {
+    for (let tries = 0; ; tries++) {
       await new Promise((resolve) => setTimeout(resolve, 50));
-      box = await checkPicture(page).catch((error) => {
+      const box = await checkPicture(page).catch((error) => {
         if (tries > 40) fail(`${where}: ${error.message}`);
         return null;
       });
+      if (box !== null) return box;
     }
+  };
+  const check = async (page, where) => {
+    const box = await settled(page, where);
     const layout = await page.evaluate(() => ({
       across: document.documentElement.scrollWidth,
       width: innerWidth,
@@ -107,6 +134,20 @@ await main(async (opts) => {
     const size = `${keys.length}@${box.width}x${box.height}`;
     const typed = reference(opts, 'obilniny', keys, [size]).pixels.get(size);
     if (!(await canvasRgb(page)).equals(typed)) fail('375 x 667: the canvas is not the window\'s picture after typing');
+    // What the student sees over the screen while typing is the canvas
+    // alone: nothing the page draws for the focus covers a cell of it.
+    for (const [width, height] of [[375, 667], [320, 568]]) {
+      await page.setViewport({ width, height, deviceScaleFactor: 1 });
+      await settled(page, `${width} x ${height}`);
+      if (!(await page.evaluate(() => document.activeElement.id === 'answer'))) fail(`${width} x ${height}: the screen lost the focus`);
+      await page.evaluate(() => { document.getElementById('cursor-mark').style.visibility = 'hidden'; });
+      const seen = await shownPixels(page);
+      await page.evaluate(() => { document.getElementById('cursor-mark').style.visibility = ''; });
+      const canvas = await canvasRgb(page);
+      let covered = 0;
+      for (let i = 0; i < canvas.length; i++) covered += Math.abs(canvas[i] - seen[i]) > 8;
+      if (covered > 0) fail(`${width} x ${height}: ${covered} of the screen's colour values shown are not the canvas's while it has the focus`);
+    }
     await page.emulate(KnownDevices['iPhone 13']);
     await check(page, 'iPhone 13');
   });
