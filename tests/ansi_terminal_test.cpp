@@ -344,7 +344,17 @@ TEST(AnsiTerminal, ARunOfRefusedKeysRingsOnce) {
   EXPECT_EQ(std::count(shown.begin(), shown.end(), '\a'), 1);
 }
 
-// The read and write system calls this process has made so far.
+// The read and write system calls this process has made so far. The
+// address sanitizer makes write calls of its own (it tries memory ranges
+// through a pipe), so under it the counts are not this code's alone.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool counts_are_ours = false;
+#elif defined(__has_feature)
+constexpr bool counts_are_ours = !__has_feature(address_sanitizer);
+#else
+constexpr bool counts_are_ours = true;
+#endif
+
 std::pair<long, long> system_calls() {
   std::ifstream in("/proc/self/io");
   long reads = 0;
@@ -384,8 +394,10 @@ TEST(AnsiTerminal, APasteIsEchoedInOneWrite) {
     terminal.present(model);
   }
   const auto [reads_after, writes_after] = system_calls();
-  EXPECT_EQ(writes_after - writes_before - (writes_before - writes_counted), 1);
-  EXPECT_LE(reads_after - reads_before - counting, 2);
+  if (counts_are_ours) {
+    EXPECT_EQ(writes_after - writes_before - (writes_before - writes_counted), 1);
+    EXPECT_LE(reads_after - reads_before - counting, 2);
+  }
   emu.play(pty.output());
   expect_shows(emu, model, "the paste's echo");
 }
