@@ -41,6 +41,8 @@ python3 bench/startup_time.py "$plowcost" "S T A N O V E N I E"
 # A DISPLAY that names no server: the window is tried, refused, and the
 # program starts in the terminal.
 STALE_DISPLAY=:947 python3 bench/startup_time.py "$obilniny"
+STALE_DISPLAY=localhost:947 python3 bench/startup_time.py "$obilniny"
+STALE_WAYLAND_DISPLAY=wayland-947 python3 bench/startup_time.py "$obilniny"
 build/bench/key_echo "$obilniny"
 # A key at the answer below the graph, in a sixel terminal and in a text one.
 python3 bench/sixel_keys.py "$plowcost"

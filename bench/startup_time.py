@@ -10,9 +10,11 @@ writes until the title text has arrived, and ends it with SIGTERM; then the
 same for dialog, the two in turn over several runs. Prints the medians, the
 worst, and the ratio of the medians.
 
-With STALE_DISPLAY set (for example to ":947", where no X server is), the
-program gets DISPLAY set to it: what a start costs where a desktop is named
-but does not answer, and the program finds out and runs in its terminal.
+With STALE_DISPLAY set (for example to ":947", where no X server is, or
+"localhost:947" over TCP), the program gets DISPLAY set to it; with
+STALE_WAYLAND_DISPLAY, WAYLAND_DISPLAY set to it in an empty XDG_RUNTIME_DIR:
+what a start costs where a desktop is named but does not answer, and the
+program finds out and runs in its terminal.
 """
 import os
 import pty
@@ -20,6 +22,7 @@ import signal
 import statistics
 import struct
 import sys
+import tempfile
 import fcntl
 import termios
 import time
@@ -30,13 +33,12 @@ import select
 VT340_ATTRIBUTES = b"\x1b[?63;1;2;4;6;9;15;16;22;28c"
 
 
-def one_run(argv: list, marker: bytes, display: str = "", answer: bytes = b"") -> float:
+def one_run(argv: list, marker: bytes, display: dict = None, answer: bytes = b"") -> float:
     pid, fd = pty.fork()
     if pid == 0:
         # Without a display the program runs in its terminal, the pty here.
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-        if display:
-            env["DISPLAY"] = display
+        env.update(display or {})
         env.setdefault("TERM", "xterm-256color")
         os.execvpe(argv[0], argv, env)
     fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
@@ -70,7 +72,12 @@ def main() -> None:
     reference = ["dialog", "--infobox", marker.decode(), "3", "40"]
     times = []
     dialog_times = []
-    stale = os.environ.get("STALE_DISPLAY", "")
+    stale = {}
+    if os.environ.get("STALE_DISPLAY"):
+        stale["DISPLAY"] = os.environ["STALE_DISPLAY"]
+    if os.environ.get("STALE_WAYLAND_DISPLAY"):
+        stale["WAYLAND_DISPLAY"] = os.environ["STALE_WAYLAND_DISPLAY"]
+        stale["XDG_RUNTIME_DIR"] = tempfile.mkdtemp()
     answered_times = []
     for _ in range(runs):
         times.append(one_run([binary], marker, stale))
@@ -78,7 +85,8 @@ def main() -> None:
         answered_times.append(one_run([binary], marker, stale, VT340_ATTRIBUTES))
     median = statistics.median(times)
     dialog_median = statistics.median(dialog_times)
-    where = f" with DISPLAY={stale} (no server)" if stale else ""
+    named = " ".join(f"{k}={v}" for k, v in stale.items() if k != "XDG_RUNTIME_DIR")
+    where = f" with {named} (no server)" if stale else ""
     print(f"{os.path.basename(binary)}{where}: start to title: median {median * 1000:.2f} ms, "
           f"worst {max(times) * 1000:.2f} ms; dialog --infobox: median {dialog_median * 1000:.2f} ms, "
           f"worst {max(dialog_times) * 1000:.2f} ms; {median / dialog_median:.2f} times dialog's "
