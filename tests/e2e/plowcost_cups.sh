@@ -13,7 +13,7 @@
 # default destination, no such queue, a queue that refuses jobs, one that
 # asks for a password, a server that takes the connection and never
 # answers, a stopped queue, a cupsd stopped with SIGSTOP and one killed in
-# the middle of the run; Ctrl+C while the program waits for a server; and
+# the middle of the run; Ctrl+C at every kind of wait for a server; and
 # the printer of a run without --printer.
 #
 #   plowcost_cups.sh PLOWCOST PLOWCOST_PRINTER_E2E FIXTURE WORK_DIR CUPSD
@@ -27,7 +27,7 @@ socket_dir=$(mktemp -d /tmp/agromach-cups-XXXXXX)
 # the queue's device.
 pdf_name="agromach-$$-$RANDOM"
 pdf_conf=/etc/cups/cups-pdf-$pdf_name.conf
-cupsd_pid="" listener_pid=""
+cupsd_pid="" listener_pid="" full_pid=""
 stop_cupsd() {
   if [ -n "$cupsd_pid" ]; then
     kill -CONT "$cupsd_pid" 2>/dev/null || true
@@ -42,7 +42,8 @@ stop_listener() {
     wait "$listener_pid" 2>/dev/null || true
   fi
 }
-trap 'cleanup; stop_cupsd; stop_listener; rm -f "$pdf_conf"; rm -rf "$socket_dir"' EXIT
+trap 'cleanup; stop_cupsd; stop_listener; [ -z "$full_pid" ] || kill "$full_pid" 2>/dev/null
+  rm -f "$pdf_conf"; rm -rf "$socket_dir"' EXIT
 
 rm -rf "$work"
 mkdir -p "$work"/{conf/ppd,spool,cache,state,log,home,client,pdf}
@@ -274,6 +275,29 @@ while True:
 PY
 listener_pid=$!
 for ((i = 0; i < 50; i++)); do [ -S "$hung" ] && break; sleep 0.1; done
+# A port whose queue of connections is full: a server that takes no
+# connection, where a connection is tried until it is given up.
+port_full=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+python3 - "$port_full" <<'PY' &
+import socket, sys, time
+server = socket.socket()
+server.bind(("127.0.0.1", int(sys.argv[1])))
+server.listen(0)
+# Never accepted: these fill the queue, and the kernel answers no more.
+held = []
+for _ in range(4):
+    try:
+        held.append(socket.create_connection(("127.0.0.1", int(sys.argv[1])), 0.2))
+    except OSError:
+        break
+time.sleep(600)
+PY
+full_pid=$!
+for ((i = 0; i < 50; i++)); do
+  python3 -c 'import socket, sys; socket.create_connection(("127.0.0.1", int(sys.argv[1])), 0.2)' \
+    "$port_full" 2>/dev/null || break
+  sleep 0.1
+done
 
 # fault_case CASE SERVER COMMAND PRINTER REPORT: the table sent to the
 # printer of COMMAND, with CUPS_SERVER at SERVER, ends the run with the
@@ -297,6 +321,7 @@ no such queue|$socket|$program --terminal --printer lp:NOSUCH|unavailable|report
 a queue that refuses jobs|$socket|$program --terminal --printer lp:CLOSED|io_error@printout|report.io_error
 a queue that asks for a password|127.0.0.1:$port|$program --terminal --printer lp:SECURE|unavailable|report.device_unavailable
 a server that never answers|$hung|$short_limit --stall-limit 1500 lp:TESTQUEUE|timeout|report.timeout
+a server that takes no connection|127.0.0.1:$port_full|$short_limit --stall-limit 1500 lp:TESTQUEUE|timeout|report.timeout
 CASES
 [ "$(completed_jobs CLOSED)" = 0 ] || fail "the closed queue printed a job"
 
@@ -312,16 +337,50 @@ cups_tool cupsenable -h "$socket" STOPPED
 expect_arrived "a stopped queue started again" "$stopped" "$work/listing.expected" 2 STOPPED
 echo "ok: a stopped queue"
 
-# Ctrl+C while the program waits for a server that does not answer ends
-# the run at once, long before the stall limit of 30 s.
-run_to_printer "HOME=$work/home CUPS_SERVER=$hung" "$program --terminal --printer lp" stalled
-sleep 1
-pane | grep -qF "Device timeout" && fail "timed out within a second"
-started=$SECONDS
-press C-c
-expect_screen report.break 3
-report_ends_run
-echo "ok: Ctrl+C while the server does not answer ($((SECONDS - started)) s)"
+# Ctrl+C a second into any wait for the server ends the run at once, long
+# before the stall limit of the real plowcost (30 s): while the connection is
+# not taken (a port whose queue of connections is full), while the queue is
+# looked up at the table's first byte (a server that never answers, a cupsd
+# stopped with SIGSTOP), and while the listing is handed over, the table
+# printed (a cupsd stopped with SIGSTOP after it).
+# break_case CASE SERVER QUEUE WHEN: the real plowcost printing to QUEUE
+# with CUPS_SERVER at SERVER ("stopped": the test's cupsd, stopped with
+# SIGSTOP), where the wait is for the table (WHEN table) or for the listing
+# once the table arrived (listing); Ctrl+C a second into the wait.
+break_case() {
+  local name=$1 server=$2 dest=$3 when=$4 answer=stalled stop=""
+  if [ "$server" = stopped ]; then server=$socket stop=1; fi
+  if [ "$when" = listing ]; then answer=stalled@printout2; fi
+  local jobs
+  jobs=$(completed_jobs TESTQUEUE)
+  if [ -n "$stop" ] && [ "$when" = table ]; then kill -STOP "$cupsd_pid"; fi
+  run_to_printer "HOME=$work/home CUPS_SERVERROOT=$work/client CUPS_SERVER=$server" \
+    "$program --terminal --printer $dest" "$answer"
+  if [ "$when" = listing ]; then
+    expect_screen plowcost.change_question
+    expect_arrived "$name: the table" "$printed" "$work/table.expected" $((jobs + 1)) TESTQUEUE
+    kill -STOP "$cupsd_pid"
+    type_line 0
+  fi
+  sleep 1
+  pane | grep -qF "Device " && fail "$name: a fault within a second"
+  local started=$SECONDS
+  press C-c
+  expect_screen report.break 3
+  report_ends_run
+  if [ -n "$stop" ]; then kill -CONT "$cupsd_pid"; fi
+  echo "ok: Ctrl+C $name ($((SECONDS - started)) s)"
+}
+while IFS='|' read -r name server dest when; do
+  break_case "$name" "$server" "$dest" "$when"
+done <<CASES
+while a server takes no connection|127.0.0.1:$port_full|lp:TESTQUEUE|table
+while a server that never answers is asked for the default|$hung|lp|table
+while a cupsd stopped with SIGSTOP is asked for the queue|stopped|lp:TESTQUEUE|table
+while a cupsd stopped with SIGSTOP is handed the listing|stopped|lp:TESTQUEUE|listing
+CASES
+kill "$full_pid" 2>/dev/null || true
+full_pid=""
 
 # The printer of a run without --printer: the host's first line printer
 # where there is one, else the server's default destination, else none.

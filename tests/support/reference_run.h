@@ -25,36 +25,40 @@ namespace reference_run {
 // answers `fault` for every byte; `at_open` and `at_close` are what opening
 // and closing it answer, and `at_printout` what the end of the printout
 // numbered `printout` (from 1; none when 0) answers. A `stalled` one never
-// opens: its wait ends with Ctrl+C where that is the next key, else with a
-// timeout.
+// opens, and a `printout_stalled` one never ends that printout: its wait
+// ends with Ctrl+C where that is the next key, else with a timeout.
 class FaultyPrinter final : public term::PrinterDevice {
  public:
   FaultyPrinter(term::DeviceStatus at_open, long accepted, term::DeviceStatus fault,
                 term::DeviceStatus at_close, long printout, term::DeviceStatus at_printout,
-                bool stalled)
+                bool stalled, bool printout_stalled)
       : stalled_(stalled),
+        printout_stalled_(printout_stalled),
         at_open_(at_open),
         left_(accepted),
         fault_(fault),
         at_close_(at_close),
         printouts_left_(printout),
         at_printout_(at_printout) {}
-  term::DeviceStatus open() override {
-    if (!stalled_) return at_open_;
-    return term::break_pressed() ? term::DeviceStatus::interrupted : term::DeviceStatus::timeout;
-  }
+  term::DeviceStatus open() override { return stalled_ ? waited() : at_open_; }
   term::DeviceStatus write(unsigned char) override {
     if (left_ == 0) return fault_;
     if (left_ > 0) --left_;
     return term::DeviceStatus::ok;
   }
   term::DeviceStatus end_printout() override {
-    return --printouts_left_ == 0 ? at_printout_ : term::DeviceStatus::ok;
+    if (--printouts_left_ != 0) return term::DeviceStatus::ok;
+    return printout_stalled_ ? waited() : at_printout_;
   }
   term::DeviceStatus close() override { return at_close_; }
 
  private:
+  static term::DeviceStatus waited() {
+    return term::break_pressed() ? term::DeviceStatus::interrupted : term::DeviceStatus::timeout;
+  }
+
   bool stalled_;
+  bool printout_stalled_;
   term::DeviceStatus at_open_;
   long left_;
   term::DeviceStatus fault_;
@@ -91,7 +95,7 @@ inline long count_in(std::string_view text) {
 // opening it answers; "stalled" never opens (FaultyPrinter); "STATUS@N" takes N bytes and answers
 // STATUS for the next; "STATUS@close" takes every byte and answers STATUS when the run's end closes
 // it; "STATUS@printoutN" answers STATUS at the end of the Nth printout (the program back at the
-// screen), "STATUS@printout" at the first's.
+// screen), "STATUS@printout" at the first's; "stalled@printoutN" waits there as "stalled" does.
 inline term::PrinterDeviceMaker printer(std::string_view what) {
   using term::DeviceStatus;
   DeviceStatus at_open = DeviceStatus::ok;
@@ -103,6 +107,7 @@ inline term::PrinterDeviceMaker printer(std::string_view what) {
   const std::size_t at = what.find('@');
   constexpr std::string_view printout_word = "printout";
   const bool stalled = what == "stalled";
+  bool printout_stalled = false;
   if (stalled) {
     // Opened, it waits.
   } else if (at == std::string_view::npos) {
@@ -110,7 +115,8 @@ inline term::PrinterDeviceMaker printer(std::string_view what) {
   } else if (const std::string_view when = what.substr(at + 1); when == "close") {
     at_close = status_named(what.substr(0, at));
   } else if (when.starts_with(printout_word)) {
-    at_printout = status_named(what.substr(0, at));
+    printout_stalled = what.substr(0, at) == "stalled";
+    if (!printout_stalled) at_printout = status_named(what.substr(0, at));
     const std::string_view number = when.substr(printout_word.size());
     printout = number.empty() ? 1 : count_in(number);
     if (printout < 1) {
@@ -125,7 +131,7 @@ inline term::PrinterDeviceMaker printer(std::string_view what) {
   }
   return [=] {
     return std::make_unique<FaultyPrinter>(at_open, accepted, fault, at_close, printout,
-                                           at_printout, stalled);
+                                           at_printout, stalled, printout_stalled);
   };
 }
 
