@@ -24,10 +24,15 @@
 // be. Nothing counts unless awaited; nothing pasted counts, and a paste is
 // its text typed, Esc beginning nothing, with no byte lost or invented;
 // once the device attributes came, nothing typed changes the replies, and
-// before that each kind of reply counts at most once.
+// before that each kind of reply counts at most once. While replies are
+// awaited the keys are those decoded without a watcher, but for each reply
+// taken, which is no key (an ignored one without the watcher); over the
+// whole keys with their pastes, the replies taken are those the sequences
+// typed outside the pastes take, each decoded on its own.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,13 +81,48 @@ std::string names_of(const std::vector<Key>& keys) {
   return names;
 }
 
+std::string replies_of(const TerminalReplies& replies) {
+  return "attributes " + std::to_string(static_cast<int>(replies.attributes)) + " sixel " +
+         std::to_string(static_cast<int>(replies.sixel)) + " cell " +
+         std::to_string(replies.cell.width) + "x" + std::to_string(replies.cell.height) +
+         " text area " + std::to_string(replies.text_area.width) + "x" +
+         std::to_string(replies.text_area.height);
+}
+
+// A watcher that counts the sequences it takes, each of which is then no
+// key.
+struct CountingWatcher final : term::SequenceObserver {
+  ReplyWatcher watcher;
+  std::size_t taken = 0;
+  bool take(const term::ControlSequence& sequence) override {
+    const bool took = watcher.take(sequence);
+    taken += static_cast<std::size_t>(took);
+    return took;
+  }
+};
+
+// The keys but the ignored ones, and how many those are.
+std::vector<Key> without_ignored(const std::vector<Key>& keys) {
+  std::vector<Key> kept;
+  std::copy_if(keys.begin(), keys.end(), std::back_inserter(kept),
+               [](const Key& key) { return key.code != KeyCode::ignored; });
+  return kept;
+}
+std::size_t ignored_in(const std::vector<Key>& keys) {
+  return static_cast<std::size_t>(std::count_if(
+      keys.begin(), keys.end(), [](const Key& key) { return key.code == KeyCode::ignored; }));
+}
+
 void drain(KeyDecoder& decoder, std::vector<Key>& keys) {
   while (const auto key = decoder.take()) keys.push_back(*key);
 }
 
-// The parts fed whole, the keys taken after each part.
-std::vector<Key> decode(const std::vector<Part>& parts) {
+// The parts fed whole, the keys taken after each part; `observer`, where
+// given, is told of the sequences.
+std::vector<Key> decode(const std::vector<Part>& parts,
+                        term::SequenceObserver* observer = nullptr) {
   KeyDecoder decoder;
+  decoder.set_observer(observer);
   std::vector<Key> keys;
   for (const Part& part : parts) {
     for (const char c : part.bytes) decoder.feed(static_cast<unsigned char>(c));
@@ -134,6 +174,23 @@ std::vector<Key> decode_split(const std::vector<Part>& parts, std::size_t at, st
   return keys;
 }
 
+// The parts decoded with replies awaited against the same without a
+// watcher: no key lost or invented, only each reply taken is no key (it
+// was an ignored one).
+void check_watched_keys(const std::vector<Part>& parts, const std::vector<Key>& unwatched,
+                        CountingWatcher& watched) {
+  const std::vector<Key> keys = decode(parts, &watched);
+  fuzz::check(without_ignored(keys) == without_ignored(unwatched),
+              "a watcher loses and invents no key",
+              [&] { return names_of(keys) + " against " + names_of(unwatched); });
+  fuzz::check(ignored_in(keys) <= ignored_in(unwatched) &&
+                  ignored_in(unwatched) - ignored_in(keys) == watched.taken,
+              "only a reply taken is no key", [&] {
+                return std::to_string(watched.taken) + " taken, " + names_of(keys) + " against " +
+                       names_of(unwatched);
+              });
+}
+
 void check_stream(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return;
   const std::uint8_t marker = data[0];
@@ -168,6 +225,9 @@ void check_stream(const std::uint8_t* data, std::size_t size) {
 
   fuzz::check(keys.size() <= bytes.size(), "never more keys than bytes",
               [&] { return names_of(keys); });
+  CountingWatcher awaiting;
+  awaiting.watcher.await();
+  check_watched_keys(parts, keys, awaiting);
   std::size_t next = 0;
   for (const Key& key : keys) {
     if (key.code != KeyCode::character) continue;
@@ -242,6 +302,10 @@ const std::vector<Token> tokens = make_tokens();
 void check_whole_keys(const std::uint8_t* data, std::size_t size) {
   std::vector<Part> parts(1);
   std::vector<Key> expected;
+  // The replies awaited from the start take what these, typed outside a
+  // paste each on its own, take.
+  ReplyWatcher typed_replies;
+  typed_replies.await();
   bool pasting = false;
   std::string pasted;
   for (std::size_t i = 0; i < size; ++i) {
@@ -263,6 +327,7 @@ void check_whole_keys(const std::uint8_t* data, std::size_t size) {
     } else {
       const std::vector<Key> alone = decode({{token.bytes, true}});
       expected.insert(expected.end(), alone.begin(), alone.end());
+      decode({{token.bytes, true}}, &typed_replies);
     }
     parts.back().bytes += token.bytes;
     if (token.wait_after) {
@@ -275,17 +340,21 @@ void check_whole_keys(const std::uint8_t* data, std::size_t size) {
   const std::vector<Key> keys = decode(parts);
   fuzz::check(keys == expected, "the keys of a stream are the keys of its parts",
               [&] { return names_of(keys) + " against " + names_of(expected); });
+
+  // Replies awaited over the whole stream: its keys all the same, but for
+  // the replies taken, and the replies are those typed outside the pastes.
+  CountingWatcher watched;
+  watched.watcher.await();
+  check_watched_keys(parts, keys, watched);
+  fuzz::check(watched.watcher.replies() == typed_replies.replies() &&
+                  watched.watcher.awaiting() == typed_replies.awaiting(),
+              "the replies are those typed outside the pastes", [&] {
+                return replies_of(watched.watcher.replies()) + " against " +
+                       replies_of(typed_replies.replies());
+              });
 }
 
 // --- pastes and replies ---
-
-std::string replies_of(const TerminalReplies& replies) {
-  return "attributes " + std::to_string(static_cast<int>(replies.attributes)) + " sixel " +
-         std::to_string(static_cast<int>(replies.sixel)) + " cell " +
-         std::to_string(replies.cell.width) + "x" + std::to_string(replies.cell.height) +
-         " text area " + std::to_string(replies.text_area.width) + "x" +
-         std::to_string(replies.text_area.height);
-}
 
 // The parts fed to a decoder that tells `watcher`, the keys taken after
 // each part.
