@@ -19,6 +19,7 @@
 
 #include "classset/answer_key.h"
 #include "classset/class_file.h"
+#include "classset/links.h"
 #include "messages/messages.h"
 #include "obilniny/planner.h"
 #include "plowcost/comparison.h"
@@ -36,8 +37,9 @@ using term::translated;
 
 constexpr int usage_status = 2;
 
-// The answer key's file in the set.
+// The answer key's file in the set, and the file of links.
 constexpr const char* key_name = "kluc.xlsx";
+constexpr const char* links_name = "odkazy.txt";
 
 // One line on standard error, after the program's name.
 void say(std::string_view program, const std::string& line) {
@@ -180,12 +182,15 @@ std::string without_trailing_slashes(std::string path) {
   return path;
 }
 
-// The run of the answer key: the scenario as written, read back and
-// replayed, then the answers after the student's part, in plain mode.
-results::Record replay_in_plain_mode(const ProgramRun& program, const std::string& scenario,
+// The answers of the scenario as written, read back as --replay reads it.
+std::vector<std::string> answers_of(const ProgramRun& program, const std::string& scenario) {
+  return std::get<scenario::Scenario>(scenario::parse(scenario, program.name)).answers;
+}
+
+// The run of the answer key: the scenario's answers, then the answers after
+// the student's part, in plain mode.
+results::Record replay_in_plain_mode(const ProgramRun& program, std::vector<std::string> answers,
                                      const std::vector<std::string>& lines) {
-  const auto read = scenario::parse(scenario, program.name);
-  std::vector<std::string> answers = std::get<scenario::Scenario>(read).answers;
   answers.insert(answers.end(), lines.begin() + static_cast<std::ptrdiff_t>(answers.size()),
                  lines.end());
   return run_plain(program, answers).results;
@@ -271,6 +276,7 @@ int make_class_set(const ProgramRun& program, const SetRequest& request) {
     std::vector<StudentCase> cases;
     cases.reserve(students.size());
     std::vector<KeyRow> key;
+    std::vector<StudentLink> links;
     for (const Student* student : students) {
       try {
         cases.push_back(draw_case(file, *student));
@@ -278,11 +284,13 @@ int make_class_set(const ProgramRun& program, const SetRequest& request) {
         const std::vector<std::string> lines = typed_lines(program, answers);
         const std::string scenario = make_scenario(program, lines, answers.scenario_length);
         workshop.write(student->identifier + ".scenario", scenario);
-        key.push_back({&cases.back(), replay_in_plain_mode(program, scenario, lines)});
+        links.push_back({student, answers_of(program, scenario)});
+        key.push_back({&cases.back(), replay_in_plain_mode(program, links.back().answers, lines)});
       } catch (const CaseRunError& error) {
         throw SetFailure{case_failure(*student, error)};
       }
     }
+    workshop.write(links_name, links_file(file.page, program.name, links));
     write_key(workshop, key, program, request);
     workshop.finish();
   } catch (const SetFailure& failure) {

@@ -3,8 +3,9 @@
 //
 // DIR is a new folder; it receives one scenario per student, ID.scenario,
 // which opens the program at the first question the student must answer
-// (classset/case_answers.h), and the answer key kluc.xlsx
-// (classset/answer_key.h): each scenario as written, read back and replayed
+// (classset/case_answers.h), the file of links odkazy.txt, the address
+// of each student's case in the web page (classset/links.h), and the answer
+// key kluc.xlsx (classset/answer_key.h): each scenario as written, read back and replayed
 // to the run's end in plain mode, as `--replay ID.scenario --plain` runs
 // it, so that a case the program cannot run through is found before
 // anything is handed out. Everything is written into a hidden folder beside

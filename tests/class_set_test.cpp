@@ -24,6 +24,7 @@
 #include "classset/student_case.h"
 #include "comparison.h"
 #include "planner.h"
+#include "scenario/address.h"
 #include "scenario/replay.h"
 #include "scenario/scenario.h"
 #include "scripted/scripted.h"
@@ -111,14 +112,21 @@ TEST(ClassSet, TheSameFileMakesTheSameBytesAndAStudentAloneHisOwn) {
   ASSERT_EQ(make_set(plowcost_run, class_file, folder / "a"), 0);
   ASSERT_EQ(make_set(plowcost_run, class_file, folder / "b/"), 0);
   const auto first = files_in(folder / "a");
-  EXPECT_EQ(first.size(), 4u);
+  EXPECT_EQ(first.size(), 5u);
   EXPECT_EQ(first.count("kluc.xlsx"), 1u);
+  EXPECT_EQ(first.count("odkazy.txt"), 1u);
   EXPECT_EQ(first.count("5013.scenario"), 1u);
   EXPECT_EQ(files_in(folder / "b"), first);
   ASSERT_EQ(make_set(plowcost_run, class_file, folder / "one", "5013"), 0);
   const auto alone = files_in(folder / "one");
-  ASSERT_EQ(alone.size(), 2u);
+  ASSERT_EQ(alone.size(), 3u);
   EXPECT_EQ(alone.at("5013.scenario"), first.at("5013.scenario"));
+  // The heading and the student's own line of the whole set's links.
+  const std::string& links = first.at("odkazy.txt");
+  const std::size_t line = links.find("\n5013\t");
+  ASSERT_NE(line, std::string::npos);
+  EXPECT_EQ(alone.at("odkazy.txt"), links.substr(0, links.find('\n') + 1) +
+                                        links.substr(line + 1, links.find('\n', line + 1) - line));
   // Nothing but the sets is left beside them.
   EXPECT_EQ(files_in(folder / "").size(), 4u);
 }
@@ -164,6 +172,91 @@ INSTANTIATE_TEST_SUITE_P(
                 "W2 0.5\nstudent 1 Jana\nstudent 2 Peter\nstudent 3 Eva\n",
                 "", 1}),
     test_names::by_name);
+
+struct Links {
+  const char* name;
+  Program program;
+  std::string lines;
+  // The address before the fragment.
+  std::string page;
+};
+
+class LinksFile : public testing::TestWithParam<Links> {};
+
+// Each student's line: the identifier, the name, and an address whose
+// fragment the page reads as the answers of the student's scenario.
+TEST_P(LinksFile, OpensEachStudentsScenario) {
+  SKIP_WITHOUT_WORKBOOKS();
+  const Links& l = GetParam();
+  const Folder folder;
+  const std::string class_file = folder.write(
+      "trieda.txt", "seed odkazy\n" + l.lines +
+                        "student 5012 Jana\tNov\xc3\xa1kov\xc3\xa1\nstudent 5013 Peter Horvath\n");
+  ASSERT_EQ(make_set(run_of(l.program), class_file, folder / "set"), 0);
+  const auto files = files_in(folder / "set");
+  std::istringstream text(files.at("odkazy.txt"));
+  std::string line;
+  std::getline(text, line);
+  EXPECT_EQ(line, "ID\tMeno\tOdkaz");
+  const std::vector<std::pair<std::string, std::string>> students{
+      {"5012", "Jana Nov\xc3\xa1kov\xc3\xa1"}, {"5013", "Peter Horvath"}};
+  for (const auto& [identifier, name] : students) {
+    ASSERT_TRUE(std::getline(text, line)) << identifier;
+    std::vector<std::string> fields;
+    std::istringstream cells(line);
+    for (std::string cell; std::getline(cells, cell, '\t');) fields.push_back(cell);
+    ASSERT_EQ(fields.size(), 3u) << line;
+    EXPECT_EQ(fields[0], identifier);
+    EXPECT_EQ(fields[1], name);
+    const std::size_t hash = fields[2].find('#');
+    ASSERT_NE(hash, std::string::npos) << line;
+    EXPECT_EQ(fields[2].substr(0, hash), l.page);
+    const auto opened =
+        scenario::parse_address_fragment(fields[2].substr(hash + 1), run_of(l.program).name);
+    const auto replayed =
+        scenario::parse(files.at(identifier + ".scenario"), run_of(l.program).name);
+    ASSERT_TRUE(std::holds_alternative<std::vector<std::string>>(opened)) << line;
+    ASSERT_TRUE(std::holds_alternative<scenario::Scenario>(replayed));
+    EXPECT_EQ(std::get<std::vector<std::string>>(opened),
+              std::get<scenario::Scenario>(replayed).answers)
+        << identifier;
+  }
+  EXPECT_FALSE(std::getline(text, line)) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LinksFile,
+    testing::Values(
+        Links{"WithoutAPageTheProgramsPage", Program::plowcost, "C1 300000 to 900000 step 10000\n",
+              "plowcost.html"},
+        Links{"APageFolderGetsTheProgramsPage", Program::plowcost,
+              "C1 300000 to 900000 step 10000\nW2 0.4 0.5\npage https://skola.sk/agro/\n",
+              "https://skola.sk/agro/plowcost.html"},
+        Links{
+            "APageAsGiven", Program::obilniny,
+            "page file:///srv/agro/obilniny.html?jazyk=sk\nS 800 to 1200 step 100\nJ 2 to 10 step "
+            "0.5\n",
+            "file:///srv/agro/obilniny.html?jazyk=sk"}),
+    test_names::by_name);
+
+std::string fixture(const std::string& name) {
+  std::ifstream in(std::string(AGROMACH_FIXTURES) + "/" + name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The page's test opens a link of this set and compares the screen with the
+// run of the student's scenario: both must be what a set makes today.
+TEST(ClassSet, TheFixturesOfThePagesTestAreWhatTheSetMakes) {
+  SKIP_WITHOUT_WORKBOOKS();
+  const Folder folder;
+  const std::string class_file = folder.write("trieda.txt", fixture("class_set_trieda.txt"));
+  ASSERT_EQ(make_set(plowcost_run, class_file, folder / "set"), 0);
+  const auto files = files_in(folder / "set");
+  EXPECT_EQ(files.at("odkazy.txt"), fixture("class_set_odkazy.txt"));
+  EXPECT_EQ(files.at("5013.scenario"), fixture("class_set_5013.scenario"));
+}
 
 // The answers of a scenario file, each with the question above it.
 std::vector<std::pair<std::string, std::string>> questions_and_answers(const std::string& text) {

@@ -54,9 +54,9 @@ for program in plowcost obilniny; do
     [ "$(date +%F)" = "$day" ] && break
   done
   diff -r "$dir/$program-a" "$dir/$program-b" >/dev/null || fail "$program: two sets of one file differ"
-  [ "$(ls "$dir/$program-a" | wc -l)" = 31 ] || fail "$program: $(ls "$dir/$program-a" | wc -l) files in the set"
+  [ "$(ls "$dir/$program-a" | wc -l)" = 32 ] || fail "$program: $(ls "$dir/$program-a" | wc -l) files in the set"
   "$binary" --class "$dir/$program.txt" --out "$dir/$program-one" --student 5017
-  [ "$(ls "$dir/$program-one")" = "5017.scenario"$'\n'"kluc.xlsx" ] ||
+  [ "$(ls "$dir/$program-one")" = "5017.scenario"$'\n'"kluc.xlsx"$'\n'"odkazy.txt" ] ||
     fail "$program: --student made $(ls "$dir/$program-one")"
   cmp -s "$dir/$program-one/5017.scenario" "$dir/$program-a/5017.scenario" ||
     fail "$program: the scenario made alone differs"

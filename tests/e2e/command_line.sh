@@ -145,7 +145,7 @@ if [ "$workbook" = ON ]; then
   [ ! -e "$files/set" ] && [ -z "$(find "$files" -name '.*' ! -name "$(basename "$files")")" ] ||
     { echo "FAIL: a class set that failed left files" >&2; failures=$((failures + 1)); }
   check "a class set" 0 "" "" "$plowcost" --class "$files/trieda.txt" --out "$files/set/"
-  [ "$(cd "$files/set" && echo *)" = "1.scenario 2.scenario kluc.xlsx" ] ||
+  [ "$(cd "$files/set" && echo *)" = "1.scenario 2.scenario kluc.xlsx odkazy.txt" ] ||
     { echo "FAIL: the class set holds $(cd "$files/set" && echo *)" >&2; failures=$((failures + 1)); }
 else
   check "a class set without its key" 1 "" \

@@ -8,7 +8,8 @@
 // run. "Ulozit scenar" saves the file a native recording of the session
 // writes (tests/fixtures/plowcost_session.scenario); that file changed by
 // hand and opened with "Otvorit scenar" replays the changed run. A tampered
-// address and a file that is no scenario give a notice and a fresh run.
+// address and a file that is no scenario give a notice and a fresh run. A
+// student's link of a class set opens the student's case.
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { basename, dirname, join } from 'node:path';
@@ -26,6 +27,9 @@ function answersOf(file) {
 const fragmentOf = (lines) =>
   `plowcost=${lines.map((line) => `${line.replace(/[^A-Za-z0-9._~-]/g, (c) =>
     `%${c.charCodeAt(0).toString(16).toUpperCase().padStart(2, '0')}`)},`).join('')}`;
+
+// A scenario file without its first line, which names the version.
+const body = (text) => text.slice(text.indexOf('\n'));
 
 // The key wait at which the answers after the first k are asked for.
 const waitAfter = (lines, k) => lines.slice(0, k).reduce((sum, line) => sum + line.length + 1, 0);
@@ -115,7 +119,6 @@ await main(async (opts) => {
 
       // The whole session's scenario, saved: the native recording's lines.
       const saved = await savedFile(page, '#save-scenario', downloads, 'plowcost.scenario');
-      const body = (text) => text.slice(text.indexOf('\n'));
       if (!saved.startsWith('# scenario of plowcost ') || body(saved) !== body(recorded)) {
         fail(`the saved scenario is not the recording's:\n${saved}`);
       }
@@ -145,6 +148,29 @@ await main(async (opts) => {
         fail(`a bad file gives the notice ${fileNotice}`);
       }
     }, address);
+
+    // A student's link from a class set's odkazy.txt (the fixtures that
+    // class_set_test holds to what a set makes): the page replays the
+    // student's scenario (its "Ulozit scenar" saves the same questions and
+    // answers), waits where `--replay` of it waits, and keeps the link's
+    // fragment as its own for the same answers.
+    const link = readFileSync(join(opts.fixtures, 'class_set_odkazy.txt'), 'utf8')
+      .split('\n').map((line) => line.split('\t')).find((fields) => fields[0] === '5013');
+    const fragment = link[2].slice(link[2].indexOf('#'));
+    const scenarioOf5013 = readFileSync(join(opts.fixtures, 'class_set_5013.scenario'), 'latin1');
+    const student = scenarioOf5013.split('\n').slice(1, -1).filter((line) => !line.startsWith('#'));
+    const studentRef = reference(opts, 'plowcost', answers(student), []);
+    const handedOver = studentRef.waits[waitAfter(student, student.length)];
+    if (handedOver === undefined) fail('the student\'s scenario ends the reference run');
+    await withPage(opts, async (page) => {
+      await replayed(page, 0);
+      expectScreen(await shown(page), handedOver, 'the student\'s link');
+      if ((await noticeOf(page)) !== null) fail('the student\'s link gave a notice');
+      const saved = await savedFile(page, '#save-scenario', downloads, 'plowcost.scenario');
+      if (body(saved) !== body(scenarioOf5013)) fail(`the student's link replays another case:\n${saved}`);
+      const kept = await page.evaluate(() => location.hash);
+      if (kept !== fragment) fail(`the student's link is left as ${kept}`);
+    }, `${address}${fragment}`);
 
     // Tampered addresses: a notice, a fresh run, no fragment left.
     for (const [tampered, said] of [
