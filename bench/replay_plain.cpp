@@ -12,13 +12,9 @@
 // screens and computations alone, no file, no plain mode.
 //
 //   replay_plain OBILNINY WALK-THROUGH-ANSWERS [RUNS]
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "planner.h"
 #include "scenario/scenario.h"
 #include "scripted/scripted.h"
@@ -59,42 +56,6 @@ std::vector<std::string> session(const std::string& walk_through_file) {
   std::vector<std::string> answers = term::read_answers(walk_through_file);
   for (const char* more : {"2", "2", "2", "5", "", "0", "0", "0"}) answers.emplace_back(more);
   return answers;
-}
-
-struct Measured {
-  double seconds = 0;
-  long peak_kib = 0;
-  int status = -1;
-};
-
-// Runs the command with standard input and output on /dev/null.
-Measured measure(const std::vector<std::string>& command) {
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const int null = ::open("/dev/null", O_RDWR);
-    ::dup2(null, STDIN_FILENO);
-    ::dup2(null, STDOUT_FILENO);
-    std::vector<char*> argv;
-    argv.reserve(command.size() + 1);
-    for (const auto& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  ::wait4(child, &status, 0, &usage);
-  Measured m;
-  m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  m.peak_kib = usage.ru_maxrss;
-  m.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return m;
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 }  // namespace
@@ -134,8 +95,8 @@ int main(int argc, char* argv[]) {
   long replay_peak = 0;
   long reference_peak = 0;
   for (int i = 0; i < runs; ++i) {
-    const Measured r = measure(replay);
-    const Measured a = measure(reference);
+    const bench::Measured r = bench::measure(replay);
+    const bench::Measured a = bench::measure(reference);
     if (r.status != 0 || a.status != 0) {
       std::fprintf(stderr, "replay_plain: a run ended with %d (replay), %d (reference)\n", r.status,
                    a.status);
@@ -149,8 +110,8 @@ int main(int argc, char* argv[]) {
   std::remove(scenario_file.c_str());
   ::rmdir(folder);
 
-  const double replay_ms = median(replay_times) * 1000;
-  const double reference_ms = median(reference_times) * 1000;
+  const double replay_ms = bench::median(replay_times) * 1000;
+  const double reference_ms = bench::median(reference_times) * 1000;
   std::printf(
       "walk-through replayed in plain mode: %.2f ms, peak %.2f MiB; "
       "its arithmetic alone: %.2f ms, peak %.2f MiB; ratio %.2f (time), %.2f (memory); "

@@ -12,6 +12,8 @@
 #     against dialog --msgbox on the same kind of pty;
 #   - the walk-through replayed from its scenario in plain mode, wall time
 #     and peak memory, against the same run's arithmetic alone;
+#   - a class set of 200 students of each program, against one plain replay
+#     of a student's scenario;
 #   - a typed key in the window, against xterm running cat under the same
 #     virtual X server, and the window waiting at an answer, at the window's
 #     size and in a window smaller than the canvas;
@@ -29,7 +31,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build --target obilniny plowcost session_bytes key_echo replay_plain >/dev/null
+cmake --build build --target obilniny plowcost session_bytes key_echo replay_plain class_set >/dev/null
 cmake --build build --target window_echo >/dev/null 2>&1 || true
 cmake --build build --target extended_speed >/dev/null 2>&1 || true
 cmake --build build --target results_files >/dev/null 2>&1 || true
@@ -60,6 +62,8 @@ done
 # The walk-through replayed from a scenario in plain mode, against the same
 # run's arithmetic alone.
 build/bench/replay_plain "$obilniny" tests/fixtures/obilniny_walkthrough_answers.txt
+# A class set of 200 students, against one plain replay of a student's case.
+build/bench/class_set "$obilniny" "$plowcost"
 # At the window's size, then smaller than the canvas, where it averages.
 if [ -x build/bench/window_echo ]; then
   build/bench/window_echo "$obilniny"
