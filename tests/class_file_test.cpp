@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -59,6 +61,27 @@ INSTANTIATE_TEST_SUITE_P(
                 "trieda.txt: no student line, such as 'student 5012 Jana Novakova'"},
         BadFile{"StudentWithoutName", Program::plowcost, plow_seed + "student 501\n",
                 "trieda.txt:3: student 501 has no name"},
+        BadFile{"StudentWithoutIdentifier", Program::plowcost, plow_seed + "student\n",
+                "trieda.txt:3: a student line needs an identifier and a name"},
+        BadFile{"TwoPages", Program::plowcost,
+                plow_seed + "page https://x/a/\n\npage https://x/b/\n",
+                "trieda.txt:5: a second page line (the first is line 3)"},
+        BadFile{"TypedWithinTwice", Program::plowcost,
+                plow_seed + "typed within 10%\ntyped within 5 %\n",
+                "trieda.txt:4: a second typed within line (the first is line 3)"},
+        BadFile{
+            "UnknownValueInPlowcost", Program::plowcost, "seed s\nW3 1\n",
+            "trieda.txt:2: 'W3' is neither seed, student, page, typed nor a value plowcost asks "
+            "for (A1, U1, K1, C1, G1, A2, U2, K2, C2, G2, A3, U3, K3, C3, G3, A4, U4, K4, C4, G4, "
+            "Z1, O1, P1, Z2, O2, P2, W1, W2)"},
+        BadFile{"ValueWithoutItsValues", Program::obilniny, "seed s\nS\n",
+                "trieda.txt:2: S needs its values: choices, or LOW to HIGH step STEP"},
+        BadFile{"TooManyDigits", Program::obilniny, "seed s\nS 1234567890123456\n",
+                "trieda.txt:2: '1234567890123456' has more than 15 digits"},
+        // Its values in millionths would need 16 digits.
+        BadFile{"RangeOfTooManyDigits", Program::obilniny,
+                "seed s\nS 1 to 9999999999 step 0.000001\n",
+                "trieda.txt:2: the range of S has too many digits"},
         BadFile{"IdentifierThatIsAPath", Program::plowcost, plow_seed + "student ../x Jana\n",
                 "trieda.txt:3: the identifier '../x' names the student's files: letters, digits, "
                 "'.', '-' and '_', at most 64, beginning with a letter or a digit"},
@@ -156,14 +179,27 @@ TEST(ClassFile, ReadsWhatATeacherWritesOnAnyEditor) {
   EXPECT_EQ(file.values[0].rule->name, "C1");
 }
 
-TEST(ClassFile, ACannotBeReadFileIsNamed) {
-  try {
-    load_class_file("/nonexistent/trieda.txt", Program::plowcost);
-    FAIL() << "read without a complaint";
-  } catch (const ClassFileError& error) {
-    EXPECT_STREQ(error.what(),
-                 "/nonexistent/trieda.txt: cannot be read: No such file or directory");
+TEST(ClassFile, AFileThatIsNotOneIsNamed) {
+  // A comment line a student would be: over 1 MiB of them is no class.
+  const std::string large = std::string(testing::TempDir()) + "class_file_test_large.txt";
+  {
+    std::ofstream file(large, std::ios::binary);
+    for (int i = 0; i < 40000; ++i) file << "# student 5012 Jana Novakova\n";
   }
+  const std::pair<std::string, std::string> files[] = {
+      {"/nonexistent/trieda.txt",
+       "/nonexistent/trieda.txt: cannot be read: No such file or directory"},
+      {large, large + ": larger than 1 MiB, which no class file of one line a student is"},
+  };
+  for (const auto& [path, message] : files) {
+    try {
+      load_class_file(path, Program::plowcost);
+      ADD_FAILURE() << path << " read without a complaint";
+    } catch (const ClassFileError& error) {
+      EXPECT_EQ(error.what(), message);
+    }
+  }
+  std::remove(large.c_str());
 }
 
 // A class file of 1,000 students.
