@@ -7,7 +7,6 @@
 // be made leaves nothing behind.
 #include "classset/class_set.h"
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,11 +27,13 @@
 #include "scenario/replay.h"
 #include "scenario/scenario.h"
 #include "scripted/scripted.h"
+#include "support/folder_files.h"
 #include "support/test_names.h"
 
 namespace classset {
 namespace {
 
+using test_files::files_in;
 using test_names::PrintTo;
 
 const ProgramRun obilniny_run{Program::obilniny, "obilniny", "1.0.0", obilniny::run_planner};
@@ -77,26 +78,6 @@ class Folder {
  private:
   std::string path_;
 };
-
-// The files of a folder by name, with their bytes; hidden ones included.
-std::map<std::string, std::string> files_in(const std::string& path) {
-  std::map<std::string, std::string> files;
-  DIR* dir = ::opendir(path.c_str());
-  if (dir == nullptr) return files;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    std::string file = path;
-    file += "/";
-    file += name;
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    files[name] = bytes.str();
-  }
-  ::closedir(dir);
-  return files;
-}
 
 const std::string plowcost_class =
     "seed cvicenie-3\n"

@@ -19,6 +19,11 @@
 //                                          answered A, B, ... ("walkthrough"
 //                                          stands for the planner's plain
 //                                          walk-through answers)
+//   <!-- check: class PROGRAM -->         the code block is a class file of
+//                                          PROGRAM, of which a set is made
+//   <!-- check: class link PROGRAM ID -->  the code block is the address
+//                                          of student ID in the links of the
+//                                          set of PROGRAM made last
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,10 +33,17 @@
 #include <optional>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
 
+#if AGROMACH_CLASS_SETS
+#include <unistd.h>
+
+#include "classset/class_set.h"
+#include "support/folder_files.h"
+#endif
 #include "catalogue.h"
 #include "comparison.h"
 #include "scenario/scenario.h"
@@ -280,6 +292,86 @@ void expect_scenario(const std::string& at, const std::string& what, const Lines
       << at << ": an answer of the scenario is refused";
 }
 
+// The class sets a guide's class files make: each made into a folder of
+// its own, its files kept by name for the checks of its links.
+class ClassSets {
+ public:
+  using Files = std::map<std::string, std::string>;
+
+#if AGROMACH_CLASS_SETS
+  ClassSets() {
+    std::string pattern = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                          "/guide_values_test.XXXXXX";
+    if (::mkdtemp(pattern.data()) != nullptr) folder_ = pattern;
+  }
+  ~ClassSets() {
+    if (!folder_.empty()) std::system(("rm -rf '" + folder_ + "'").c_str());
+  }
+  ClassSets(const ClassSets&) = delete;
+  ClassSets& operator=(const ClassSets&) = delete;
+
+  void make(const std::string& at, const std::string& program, const Lines& block) {
+    Files& last = last_[program];
+    last.clear();
+    ASSERT_FALSE(folder_.empty()) << at << ": no folder for the set";
+    const std::string name = std::to_string(++made_);
+    std::ofstream(folder_ + "/" + name + ".txt") << joined(block);
+    const std::string out = folder_ + "/" + name;
+    const auto* run = test_programs::named(program);
+    ASSERT_NE(run, nullptr) << at << ": no program " << program;
+    const classset::ProgramRun made{
+        program == "obilniny" ? classset::Program::obilniny : classset::Program::plowcost, program,
+        "guide", *run};
+    const int status = classset::make_class_set(made, {out + ".txt", out, {}, "2026-01-01"});
+#if AGROMACH_WORKBOOK
+    ASSERT_EQ(status, 0) << at << ": the set is not made (its reason is on standard error)";
+    last = test_files::files_in(out);
+#else
+    // Without workbooks no set is made, but the class file is read first:
+    // a mistake in it is status 2.
+    EXPECT_EQ(status, 1) << at << ": the class file is refused (its reason is on standard error)";
+#endif
+  }
+
+  // `what` is "PROGRAM ID".
+  void expect_link(const std::string& at, const std::string& what, const Lines& block) {
+#if AGROMACH_WORKBOOK
+    ASSERT_EQ(block.size(), 1U) << at;
+    const std::string program = what.substr(0, what.find(' '));
+    const std::string identifier = what.substr(what.find(' ') + 1);
+    const Files& last = last_[program];
+    const auto links = last.find("odkazy.txt");
+    ASSERT_NE(links, last.end()) << at << ": no class set of " << program << " was made before";
+    std::istringstream lines(links->second);
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.starts_with(identifier + "\t")) continue;
+      EXPECT_EQ(line.substr(line.rfind('\t') + 1), block[0]) << at;
+      return;
+    }
+    ADD_FAILURE() << at << ": the set has no student " << identifier;
+#else
+    static_cast<void>(at), static_cast<void>(what), static_cast<void>(block);
+#endif
+  }
+
+ private:
+  static std::string joined(const Lines& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+  }
+
+  std::string folder_;
+  int made_ = 0;
+  std::map<std::string, Files> last_;
+#else
+  // A build without class sets (the web pages' under node) leaves these
+  // checks to the native one.
+  void make(const std::string&, const std::string&, const Lines&) {}
+  void expect_link(const std::string&, const std::string&, const Lines&) {}
+#endif
+};
+
 class TeachersGuide : public testing::TestWithParam<const char*> {};
 
 TEST_P(TeachersGuide, QuotesTheProgramsOwnValuesAndScreens) {
@@ -292,6 +384,7 @@ TEST_P(TeachersGuide, QuotesTheProgramsOwnValuesAndScreens) {
                                  "obilniny.constants", "obilniny.key_link", "plowcost.built_in",
                                  "plowcost.c1_range"};
   int excerpts = 0;
+  ClassSets sets;
   for (const Check& check : guide.checks) {
     const std::string at = where(guide, check);
     required.erase(check.what);
@@ -324,6 +417,10 @@ TEST_P(TeachersGuide, QuotesTheProgramsOwnValuesAndScreens) {
       expect_c1_range(at, check.block);
     } else if (check.what.starts_with("scenario ")) {
       expect_scenario(at, check.what, check.block);
+    } else if (check.what.starts_with("class link ")) {
+      sets.expect_link(at, check.what.substr(std::string("class link ").size()), check.block);
+    } else if (check.what.starts_with("class ")) {
+      sets.make(at, check.what.substr(std::string("class ").size()), check.block);
     } else if (check.what.starts_with("run ")) {
       expect_excerpt(at, check.what, check.block);
       ++excerpts;
