@@ -3,7 +3,8 @@
 # The printer's faults on real destinations, the table of the real plowcost
 # sent there: a full device, a FIFO nobody reads, a FIFO whose reader goes
 # away after the first part of the printout, a file the user may not write, a
-# directory, a path that is not there, and a file at the size limit. Each
+# directory, a path that is not there, a file at the size limit, and a
+# device that takes nothing (timed out, or Ctrl+C during the wait). Each
 # ends the run with the fault report, status 1 and the terminal as it was
 # found; what a destination took before the fault is what the printer sent.
 #
@@ -107,5 +108,24 @@ fault_case "a file at the size limit" "$run_dir/limited" out_of_paper@1024 repor
   "ulimit -f 2; "
 [ "$(stat -c %s "$run_dir/limited")" = 1024 ] || fail "$case_name: the file holds $(stat -c %s "$run_dir/limited") bytes"
 prefix_of "$run_dir/limited"
+
+# A FIFO that is full and that nobody reads, held open: a device that takes
+# nothing. With a stall limit of 1.5 s the run ends with "Device timeout";
+# with the 30 s of plowcost, Ctrl+C a second into the wait ends it at once.
+stalled_fifo "$run_dir/full"
+reader=$fifo_holder
+fault_case "a device that takes nothing" "--stall-limit 1500 $run_dir/full" timeout report.timeout
+start_run "Ctrl+C while a device takes nothing" "$program $run_dir/full"
+screens_of plowcost --printer stalled
+plowcost_to_table_question 500000
+type_line 2
+sleep 1
+pane | grep -qF "Device " && fail "$case_name: a fault within a second"
+press C-c
+expect_screen report.break 3
+dismiss_report
+run_ended 1
+kill "$reader" 2>/dev/null || true
+reader=""
 
 echo "printer faults: ok"

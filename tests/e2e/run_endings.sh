@@ -83,16 +83,8 @@ done
 # it was stopped, which the terminal echoed in its own mode, are no answer.
 # Once the FIFO is read, the table is printed and the next question waits
 # with nothing typed.
-mkfifo "$run_dir/stalled"
-sleep 600 < "$run_dir/stalled" &
-helpers+=($!)
-python3 -c '
-import os, sys
-fd = os.open(sys.argv[1], os.O_WRONLY | os.O_NONBLOCK)
-try:
-    while True: os.write(fd, b"x" * 4096)
-except BlockingIOError:
-    pass' "$run_dir/stalled"
+stalled_fifo "$run_dir/stalled"
+helpers+=("$fifo_holder")
 start_run "SIGTSTP while the printer takes nothing" "$program --printer $run_dir/stalled"
 screens_of plowcost
 plowcost_to_table_question 500000

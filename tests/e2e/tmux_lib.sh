@@ -216,6 +216,28 @@ expect_restored_after_sigterm() {
   expect_terminal_restored "$before" "$after" "after SIGTERM"
 }
 
+# stalled_fifo PATH: a FIFO at PATH that takes nothing, a printer that has
+# stalled: held open by a process that never reads it (its id in
+# fifo_holder, for the caller to stop), and full.
+stalled_fifo() {
+  mkfifo "$1"
+  sleep 600 < "$1" &
+  fifo_holder=$!
+  python3 -c '
+import errno, os, sys, time
+for _ in range(100):
+    try:
+        fd = os.open(sys.argv[1], os.O_WRONLY | os.O_NONBLOCK)
+        break
+    except OSError as error:
+        if error.errno != errno.ENXIO: raise
+        time.sleep(0.05)
+try:
+    while True: os.write(fd, b"x" * 4096)
+except BlockingIOError:
+    pass' "$1"
+}
+
 # --- one run per pane, with its exit status ---
 #
 # start_run CASE COMMAND [no-job-control]: a fresh pane where a shell script
