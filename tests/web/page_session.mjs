@@ -113,8 +113,9 @@ export async function serveFolder(folder) {
 }
 
 // Opens the page at `address`, from the disk when none is given, on a
-// desktop's window or on `device` (puppeteer's KnownDevices).
-export async function openPage(opts, address = pathToFileURL(opts.page).href, device = null) {
+// desktop's window or on `device` (puppeteer's KnownDevices); `before`
+// runs in the page before its own scripts.
+export async function openPage(opts, address = pathToFileURL(opts.page).href, device = null, before = null) {
   const browser = await puppeteer.launch(
     opts.browser === 'firefox'
       ? { browser: 'firefox', executablePath: opts.executable, headless: true }
@@ -145,6 +146,7 @@ export async function openPage(opts, address = pathToFileURL(opts.page).href, de
   } else {
     await page.setViewport({ width: 1400, height: 1100, deviceScaleFactor: 1 });
   }
+  if (before) await page.evaluateOnNewDocument(before);
   await page.goto(address);
   // The page's controls come, and the answer field takes the focus, once
   // the program's first screen is there.
@@ -485,8 +487,8 @@ export async function restart(page) {
 
 // Runs `body` with the page open, closes the browser however it ends, and
 // fails on any script error of the page.
-export async function withPage(opts, body, address = undefined, device = null) {
-  const { browser, page, errors } = await openPage(opts, address, device);
+export async function withPage(opts, body, address = undefined, device = null, before = null) {
+  const { browser, page, errors } = await openPage(opts, address, device, before);
   try {
     await body(page);
     if (errors.length > 0) fail(`the page reported errors:\n${errors.join('\n')}`);
