@@ -20,6 +20,7 @@
 #include "classset/answer_key.h"
 #include "classset/class_file.h"
 #include "classset/links.h"
+#include "classset/new_folder.h"
 #include "messages/messages.h"
 #include "obilniny/planner.h"
 #include "plowcost/comparison.h"
@@ -121,10 +122,11 @@ class Workshop {
     ::close(folder);
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    if (::chmod(path_.c_str(), 0777 & ~mask) != 0 ||
-        ::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, out_.c_str(), RENAME_NOREPLACE) != 0) {
+    const int error =
+        ::chmod(path_.c_str(), 0777 & ~mask) != 0 ? errno : rename_to_new_name(path_, out_);
+    if (error != 0) {
       throw SetFailure{system_error(term::to_translate("%s: the set cannot be put there: %s"),
-                                    {out_, std::strerror(errno)})};
+                                    {out_, std::strerror(error)})};
     }
     path_.clear();
     // The rename itself on the disk.

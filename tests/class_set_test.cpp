@@ -11,15 +11,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <variant>
 #include <vector>
 
 #include "classset/class_file.h"
+#include "classset/new_folder.h"
 #include "classset/student_case.h"
 #include "comparison.h"
 #include "planner.h"
@@ -120,6 +123,61 @@ TEST(ClassSet, ANewFolderOnly) {
   EXPECT_EQ(make_set(plowcost_run, class_file, folder / "set"), 2);
   EXPECT_EQ(files_in(folder / "set"), (std::map<std::string, std::string>{{"notes.txt", "mine"}}));
 }
+
+// What the set's folder is renamed to: a name nothing has yet, both on a
+// file system that renames without replacing and on one (NFS, SMB) where
+// the name is claimed first.
+struct NewName {
+  const char* name;
+  // What is at the name before: nothing, "folder", "folder with a file" or
+  // "file".
+  std::string there;
+  int error;
+};
+
+class RenameToANewName : public testing::TestWithParam<
+                             std::tuple<NewName, int (*)(const std::string&, const std::string&)>> {
+};
+
+TEST_P(RenameToANewName, NeverReplacesWhatIsThere) {
+  const auto& [n, rename] = GetParam();
+  const Folder folder;
+  ::mkdir((folder / "made").c_str(), 0755);
+  folder.write("made/1.scenario", "a scenario");
+  const auto before = files_in(folder / "made");
+  std::map<std::string, std::string> found;
+  if (n.there == "file") {
+    folder.write("set", "mine");
+  } else if (!n.there.empty()) {
+    ::mkdir((folder / "set").c_str(), 0755);
+    if (n.there == "folder with a file") folder.write("set/notes.txt", "mine");
+    found = files_in(folder / "set");
+  }
+  EXPECT_EQ(rename(folder / "made", folder / "set"), n.error);
+  if (n.error == 0) {
+    EXPECT_EQ(files_in(folder / "set"), before);
+    EXPECT_NE(::access((folder / "made").c_str(), F_OK), 0);
+  } else {
+    EXPECT_EQ(files_in(folder / "made"), before);
+    if (n.there == "file") {
+      EXPECT_EQ(files_in(folder / "").at("set"), "mine");
+    } else {
+      EXPECT_EQ(files_in(folder / "set"), found);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RenameToANewName,
+    testing::Combine(testing::Values(NewName{"NothingThere", "", 0},
+                                     NewName{"AnEmptyFolder", "folder", EEXIST},
+                                     NewName{"AFolderWithAFile", "folder with a file", EEXIST},
+                                     NewName{"AFile", "file", EEXIST}),
+                     testing::Values(&rename_to_new_name, &rename_by_claiming)),
+    [](const auto& each) {
+      return std::string(std::get<0>(each.param).name) +
+             (std::get<1>(each.param) == &rename_by_claiming ? "ByClaimingTheName" : "");
+    });
 
 struct Failure {
   const char* name;
