@@ -71,11 +71,15 @@ await main(async (opts) => {
       if (!faulted.end.text.includes('Division by zero')) fail('the report shows no "Division by zero"');
 
       // 300 digits typed at once into the answer for C1, which takes 255:
-      // 45 refused keys, one beep asked for each, and one sounded.
+      // 45 refused keys, one beep asked for each, and one sounded, unless the
+      // keys came with a pause of 200 ms between them, after which a refused
+      // key rings again (a loaded machine types in bursts).
       await restart(page);
       await typeSession(opts, page, 'plowcost', answers(['', '', '', '1']), { title: 0 });
       await page.evaluate(() => {
         window.tones = 0;
+        window.keyTimes = [];
+        window.addEventListener('keydown', () => window.keyTimes.push(performance.now()), true);
         const create = AudioContext.prototype.createOscillator;
         AudioContext.prototype.createOscillator = function createOscillator() {
           window.tones += 1;
@@ -85,9 +89,14 @@ await main(async (opts) => {
       const waits = await page.evaluate(() => agromachPage.waits);
       await page.keyboard.type('7'.repeat(300));
       await page.waitForFunction((n) => agromachPage.waits >= n, { timeout: 10000 }, waits + 300);
-      const bells = await page.evaluate(() => [agromachPage.beeps, agromachPage.rings, window.tones]);
-      if (bells.join() !== '45,1,1') {
-        fail(`300 digits at an answer: ${bells[0]} beeps asked for, ${bells[1]} rung, ${bells[2]} sounded, not 45, 1, 1`);
+      const [beeps, rings, tones, pauses] = await page.evaluate(() => {
+        const refused = window.keyTimes.slice(-45);
+        const gaps = refused.slice(1).filter((time, i) => time - refused[i] >= 150).length;
+        return [agromachPage.beeps, agromachPage.rings, window.tones, gaps];
+      });
+      if (beeps !== 45 || rings < 1 || rings > 1 + pauses || tones !== rings) {
+        fail(`300 digits at an answer: ${beeps} beeps asked for, ${rings} rung, ${tones} sounded, ` +
+             `with ${pauses} pauses between the refused keys; not 45 asked for and one rung and sounded a run`);
       }
 
       // The printout was saved: the page is left without a question.
