@@ -21,9 +21,11 @@
 #     machine's long double;
 #   - the workbook and the report of a long run of each program, against the
 #     same run without them: time, peak memory, the files' sizes;
-#   - where they are built, the web pages' time to the title, key to frame
-#     and size, and with WEB_REFERENCE=DIR the same beside the pages built
-#     in DIR (an earlier version).
+#   - where they are built, the web pages' time to the title against a
+#     trivial canvas page, key to frame against a bare key handler, the
+#     browser's processor time while a page waits against a bare page, and
+#     the pages' size, and with WEB_REFERENCE=DIR the same beside the pages
+#     built in DIR (an earlier version).
 # OBILNINY and PLOWCOST name other binaries to measure (another build).
 # Needs dialog, xterm, Xvfb, libxtst-dev and libxdamage-dev besides the build's
 # packages. The long comparison of the extended type with long double is

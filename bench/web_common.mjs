@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What the web pages' benchmarks share: headless Chromium through
 // puppeteer-core from tests/web (npm ci there), the planner's walk-through
-// answers, and the median.
+// answers, the frames timed from outside a page, and the median.
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join, resolve } from 'node:path';
@@ -28,3 +28,37 @@ export const walkThrough = readFileSync(join(root, 'tests/fixtures/obilniny_walk
 
 export const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 export const ms = (value) => `${value.toFixed(1)} ms`;
+
+// Times a page's frames from outside it, the same way on every page and
+// every build: the frame that first shows a drawing on a canvas (counted
+// from the page's opening), and for each key event the frame that shows
+// the next drawing after it, in `window.frameTimings`. A frame counts once
+// the browser has done its own work for it (style, layout, paint): at the
+// task queued from the frame's animation callback, which runs right after.
+export const timeFrames = (page) =>
+  page.evaluateOnNewDocument(() => {
+    const timings = { firstFrame: null, keyToFrame: [] };
+    window.frameTimings = timings;
+    const afterFrame = (record) =>
+      requestAnimationFrame(() => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => record(performance.now());
+        channel.port2.postMessage(null);
+      });
+    let drawn = false;
+    let key = null;
+    window.addEventListener('keydown', (event) => (key = event.timeStamp), true);
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+      put.apply(this, args);
+      if (!drawn) {
+        drawn = true;
+        afterFrame((now) => (timings.firstFrame = now));
+      }
+      if (key !== null) {
+        const since = key;
+        key = null;
+        afterFrame((now) => timings.keyToFrame.push(now - since));
+      }
+    };
+  });

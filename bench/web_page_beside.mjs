@@ -5,7 +5,9 @@
 // the canvas's size, and the page paints the averaged picture), the time
 // from opening a page to the frame that shows the program's title, and from
 // a key event to the frame that shows its effect over the planner's
-// walk-through (three times); and the bytes each page loads.
+// walk-through (three times), every frame timed from outside the page
+// (timeFrames in web_common.mjs), so that any build is timed alike; and
+// the bytes each page loads.
 //
 //   node bench/web_page_beside.mjs BUILD_WEB_DIR REFERENCE_BUILD_WEB_DIR [RUNS]
 //
@@ -17,7 +19,7 @@
 import { statSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { launchChromium, median, ms, walkThrough as typed } from './web_common.mjs';
+import { launchChromium, median, ms, timeFrames, walkThrough as typed } from './web_common.mjs';
 
 const builds = { page: resolve(process.argv[2]), reference: resolve(process.argv[3]) };
 const runs = Number(process.argv[4] ?? 10);
@@ -28,8 +30,9 @@ try {
   const open = async (build, program, [width, height]) => {
     const page = await browser.newPage();
     await page.setViewport({ width, height, deviceScaleFactor: 1 });
+    await timeFrames(page);
     await page.goto(pathToFileURL(join(build, `${program}.html`)).href);
-    await page.waitForFunction(() => window.agromachPage?.timings.firstScreen !== null);
+    await page.waitForFunction(() => window.frameTimings.firstFrame !== null);
     return page;
   };
   const title = {};
@@ -45,7 +48,7 @@ try {
       for (const [build, dir] of Object.entries(builds)) {
         for (const program of ['obilniny', 'plowcost']) {
           const page = await open(dir, program, size);
-          title[`${build} ${size[0]}`].push(await page.evaluate(() => agromachPage.timings.firstScreen));
+          title[`${build} ${size[0]}`].push(await page.evaluate(() => window.frameTimings.firstFrame));
           await page.close();
         }
       }
@@ -62,7 +65,7 @@ try {
           await page.keyboard.press('Enter');
         }
         await new Promise((done) => setTimeout(done, 100));
-        keys[`${build} ${size[0]}`].push(...(await page.evaluate(() => agromachPage.timings.keyToFrame)));
+        keys[`${build} ${size[0]}`].push(...(await page.evaluate(() => window.frameTimings.keyToFrame)));
         await page.close();
       }
     }

@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: MIT
 // The web pages' figures, each beside a reference measured the same way in
-// the same browser run:
+// the same browser run, every frame timed from outside the page
+// (timeFrames in web_common.mjs):
 //   the time from opening a page to the frame that shows the program's
-//   title, against the first frame of the plain index page;
+//   title, against the first frame of a trivial canvas page
+//   (web_canvas_page.html), with the page's own marks of where that time
+//   goes (performance.mark, named agromach-...);
 //   the time from a key event to the frame that shows its effect, over the
-//   planner's walk-through, against a frame asked for by a bare key handler
-//   on the index page;
-//   the processor time the whole browser takes while a page waits for a key
-//   at the planner's title, against a bare page whose text field has the
-//   focus (and its caret blinks), a few seconds each, interleaved;
+//   planner's walk-through, against the same keys on that canvas page,
+//   whose bare key handler draws one cell a key;
+//   the processor time the browser's processes take while a page waits for
+//   a key at the planner's title, against a bare page whose text field has
+//   the focus (and its caret blinks), a few seconds each, interleaved; each
+//   process counts what it took between the two readings, so that one that
+//   ends meanwhile takes nothing away;
 //   the bytes each page loads (one file each), against the smallest page
 //   emscripten makes with the same runtime choices (bench/web_hello.cpp),
 //   where its HTML file is given.
@@ -20,17 +25,18 @@
 import { readFileSync, readdirSync, statSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { launchChromium, median, ms, root, walkThrough as typed } from './web_common.mjs';
+import { launchChromium, median, ms, root, timeFrames, walkThrough as typed } from './web_common.mjs';
 
 const build = resolve(process.argv[2] ?? join(root, 'build-web'));
 const runs = Number(process.argv[3] ?? 10);
 const hello = process.argv[4];
 const pages = ['obilniny', 'plowcost'];
+const canvasPage = join(root, 'bench/web_canvas_page.html');
 
-
-// The processor time, in ms, of a process and all its descendants, from
-// /proc (user and system time, in ticks of 10 ms).
-const treeCpuMs = (root) => {
+// The processor time, in ms, each process of the browser (the one started
+// and its descendants) has taken so far, from /proc (user and system time,
+// in ticks of 10 ms).
+const browserTicks = (browserPid) => {
   const stats = new Map();
   for (const entry of readdirSync('/proc')) {
     if (!/^\d+$/.test(entry)) continue;
@@ -41,13 +47,19 @@ const treeCpuMs = (root) => {
       // Gone meanwhile.
     }
   }
-  const inTree = (pid) => {
-    for (let p = pid; p > 1; p = stats.get(p)?.parent ?? 0) if (p === root) return true;
+  const ofBrowser = (pid) => {
+    for (let p = pid; p > 1; p = stats.get(p)?.parent ?? 0) if (p === browserPid) return true;
     return false;
   };
-  let ticks = 0;
-  for (const [pid, stat] of stats) if (inTree(pid)) ticks += stat.ticks;
-  return ticks * 10;
+  const times = new Map();
+  for (const [pid, stat] of stats) if (ofBrowser(pid)) times.set(pid, stat.ticks * 10);
+  return times;
+};
+// What the processes alive at `after` took since `before`.
+const cpuBetween = (before, after) => {
+  let taken = 0;
+  for (const [pid, time] of after) taken += time - (before.get(pid) ?? 0);
+  return taken;
 };
 
 const browser = await launchChromium();
@@ -55,16 +67,8 @@ try {
   const open = async (file) => {
     const page = await browser.newPage();
     await page.setViewport({ width: 1400, height: 1100 });
-    // The reference's first frame and key frames, on a page without a program.
-    await page.evaluateOnNewDocument(() => {
-      window.referenceTimings = { firstFrame: null, keyToFrame: [] };
-      requestAnimationFrame(() => (window.referenceTimings.firstFrame = performance.now()));
-      window.addEventListener('keydown', (event) => {
-        const since = event.timeStamp;
-        requestAnimationFrame(() => window.referenceTimings.keyToFrame.push(performance.now() - since));
-      });
-    });
-    await page.goto(pathToFileURL(join(build, file)).href);
+    await timeFrames(page);
+    await page.goto(pathToFileURL(file).href);
     return page;
   };
   const typeWalkThrough = async (page, ready) => {
@@ -74,35 +78,44 @@ try {
       await page.keyboard.press('Enter');
     }
   };
+  const firstFrame = async (page) => {
+    await page.waitForFunction(() => window.frameTimings.firstFrame !== null);
+    return page.evaluate(() => window.frameTimings.firstFrame);
+  };
 
   const title = { obilniny: [], plowcost: [], reference: [] };
+  const marks = { obilniny: {}, plowcost: {} };
   for (let run = 0; run < runs; run++) {
     for (const program of pages) {
-      const page = await open(`${program}.html`);
-      await page.waitForFunction(() => window.agromachPage?.timings.firstScreen !== null);
-      title[program].push(await page.evaluate(() => agromachPage.timings.firstScreen));
+      const page = await open(join(build, `${program}.html`));
+      title[program].push(await firstFrame(page));
+      const marked = await page.evaluate(() =>
+        performance.getEntriesByType('mark').filter((mark) => mark.name.startsWith('agromach-'))
+          .map((mark) => [mark.name, mark.startTime]));
+      for (const [name, time] of marked) (marks[program][name] ??= []).push(time);
       await page.close();
     }
-    const index = await open('index.html');
-    await index.waitForFunction(() => window.referenceTimings.firstFrame !== null);
-    title.reference.push(await index.evaluate(() => window.referenceTimings.firstFrame));
-    await index.close();
+    const reference = await open(canvasPage);
+    title.reference.push(await firstFrame(reference));
+    await reference.close();
   }
 
   // Idle: the browser's processor time per second over a few seconds while
   // the planner waits at its title, and while a bare page's field has the
-  // focus; each page alone in the browser.
+  // focus; each page alone in the browser, the last one's processes given
+  // time to end.
   const idleWindow = 5000;
+  const idleRuns = 7;
   const idle = { page: [], reference: [] };
   const browserPid = browser.process().pid;
   const cpuOver = async () => {
-    await new Promise((done) => setTimeout(done, 500));
-    const before = treeCpuMs(browserPid);
+    await new Promise((done) => setTimeout(done, 1000));
+    const before = browserTicks(browserPid);
     await new Promise((done) => setTimeout(done, idleWindow));
-    return ((treeCpuMs(browserPid) - before) * 1000) / idleWindow;
+    return (cpuBetween(before, browserTicks(browserPid)) * 1000) / idleWindow;
   };
-  for (let run = 0; run < 5; run++) {
-    const waiting = await open('obilniny.html');
+  for (let run = 0; run < idleRuns; run++) {
+    const waiting = await open(join(build, 'obilniny.html'));
     await waiting.waitForFunction(() => agromachPage.waits > 0);
     idle.page.push(await cpuOver());
     await waiting.close();
@@ -113,33 +126,38 @@ try {
     await field.close();
   }
 
-  const planner = await open('obilniny.html');
+  const planner = await open(join(build, 'obilniny.html'));
   await typeWalkThrough(planner, () => agromachPage.waits > 0);
-  const keys = await planner.evaluate(() => agromachPage.timings.keyToFrame);
-  await planner.close();
-  const index = await open('index.html');
-  await typeWalkThrough(index, () => true);
   await new Promise((done) => setTimeout(done, 100));
-  const referenceKeys = await index.evaluate(() => window.referenceTimings.keyToFrame);
-  await index.close();
+  const keys = await planner.evaluate(() => window.frameTimings.keyToFrame);
+  await planner.close();
+  const reference = await open(canvasPage);
+  await typeWalkThrough(reference, () => true);
+  await new Promise((done) => setTimeout(done, 100));
+  const referenceKeys = await reference.evaluate(() => window.frameTimings.keyToFrame);
+  await reference.close();
 
   console.log(`web pages, ${runs} openings each, headless Chromium`);
   for (const program of pages) {
     const t = median(title[program]);
     console.log(`  ${program}: title on the canvas ${ms(t)} after opening (median, worst ` +
-                `${ms(Math.max(...title[program]))}); plain page's first frame ` +
+                `${ms(Math.max(...title[program]))}); a trivial canvas page's first frame ` +
                 `${ms(median(title.reference))}: ratio ${(t / median(title.reference)).toFixed(2)}`);
+    const steps = Object.entries(marks[program]).map(([name, times]) => [name, median(times)]);
+    if (steps.length > 0) {
+      console.log(`    where the time goes (medians): ${steps.sort((a, b) => a[1] - b[1])
+        .map(([name, time]) => `${name.slice('agromach-'.length)} ${ms(time)}`).join(', ')}`);
+    }
   }
   const k = median(keys);
   console.log(`  key event to painted frame: median ${ms(k)}, worst ${ms(Math.max(...keys))} over ` +
-              `${keys.length} keys; bare key handler's frame ${ms(median(referenceKeys))} (worst ` +
-              `${ms(Math.max(...referenceKeys))}): ratio ` +
-              `${(k / median(referenceKeys)).toFixed(2)}`);
+              `${keys.length} keys; a bare key handler drawing a cell ${ms(median(referenceKeys))} ` +
+              `(worst ${ms(Math.max(...referenceKeys))}): ratio ${(k / median(referenceKeys)).toFixed(2)}`);
   const idlePage = median(idle.page);
   const idleField = Math.max(median(idle.reference), 1);
   console.log(`  waiting for a key: the browser takes ${idlePage.toFixed(0)} ms/s of processor ` +
               `time; a bare page with a focused field ${median(idle.reference).toFixed(0)} ms/s: ` +
-              `ratio ${(idlePage / idleField).toFixed(2)}`);
+              `ratio ${(idlePage / idleField).toFixed(2)} (medians of ${idleRuns})`);
   for (const program of pages) {
     const bytes = statSync(join(build, `${program}.html`)).size;
     const against = hello === undefined ? '' :
