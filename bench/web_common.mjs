@@ -32,17 +32,19 @@ export const ms = (value) => `${value.toFixed(1)} ms`;
 // Times a page's frames from outside it, the same way on every page and
 // every build: the frame that first shows a drawing on a canvas (counted
 // from the page's opening), and for each key event the frame that shows
-// the next drawing after it, in `window.frameTimings`. A frame counts once
-// the browser has done its own work for it (style, layout, paint): at the
-// task queued from the frame's animation callback, which runs right after.
+// the next drawing after it, in `window.frameTimings`. A frame is timed
+// where it begins (its animation callback, `begun`) and once the browser
+// has done its own work for it (style, layout, paint: the task queued from
+// that callback, which runs right after, `done`).
 export const timeFrames = (page) =>
   page.evaluateOnNewDocument(() => {
-    const timings = { firstFrame: null, keyToFrame: [] };
+    const timings = { firstFrame: null, firstFrameBegun: null, keyToFrame: [], keyToFrameBegun: [] };
     window.frameTimings = timings;
-    const afterFrame = (record) =>
+    const afterFrame = (begun, done) =>
       requestAnimationFrame(() => {
+        begun(performance.now());
         const channel = new MessageChannel();
-        channel.port1.onmessage = () => record(performance.now());
+        channel.port1.onmessage = () => done(performance.now());
         channel.port2.postMessage(null);
       });
     let drawn = false;
@@ -53,12 +55,18 @@ export const timeFrames = (page) =>
       put.apply(this, args);
       if (!drawn) {
         drawn = true;
-        afterFrame((now) => (timings.firstFrame = now));
+        afterFrame(
+          (now) => (timings.firstFrameBegun = now),
+          (now) => (timings.firstFrame = now),
+        );
       }
       if (key !== null) {
         const since = key;
         key = null;
-        afterFrame((now) => timings.keyToFrame.push(now - since));
+        afterFrame(
+          (now) => timings.keyToFrameBegun.push(now - since),
+          (now) => timings.keyToFrame.push(now - since),
+        );
       }
     };
   });

@@ -3,11 +3,13 @@
 // the same browser run, every frame timed from outside the page
 // (timeFrames in web_common.mjs):
 //   the time from opening a page to the frame that shows the program's
-//   title, against the first frame of a trivial canvas page
+//   title, done (and where it began), against the first frame of a
+//   trivial canvas page
 //   (web_canvas_page.html), with the page's own marks of where that time
 //   goes (performance.mark, named agromach-...);
-//   the time from a key event to the frame that shows its effect, over the
-//   planner's walk-through, against the same keys on that canvas page,
+//   the time from a key event to the frame that shows its effect, done
+//   (and begun), over the planner's walk-through, against the same keys on
+//   that canvas page,
 //   whose bare key handler draws one cell a key;
 //   the processor time the browser's processes take while a page waits for
 //   a key at the planner's title, against a bare page whose text field has
@@ -80,15 +82,18 @@ try {
   };
   const firstFrame = async (page) => {
     await page.waitForFunction(() => window.frameTimings.firstFrame !== null);
-    return page.evaluate(() => window.frameTimings.firstFrame);
+    return page.evaluate(() => [window.frameTimings.firstFrame, window.frameTimings.firstFrameBegun]);
   };
 
   const title = { obilniny: [], plowcost: [], reference: [] };
+  const titleBegun = { obilniny: [], plowcost: [], reference: [] };
   const marks = { obilniny: {}, plowcost: {} };
   for (let run = 0; run < runs; run++) {
     for (const program of pages) {
       const page = await open(join(build, `${program}.html`));
-      title[program].push(await firstFrame(page));
+      const [done, begun] = await firstFrame(page);
+      title[program].push(done);
+      titleBegun[program].push(begun);
       const marked = await page.evaluate(() =>
         performance.getEntriesByType('mark').filter((mark) => mark.name.startsWith('agromach-'))
           .map((mark) => [mark.name, mark.startTime]));
@@ -96,7 +101,9 @@ try {
       await page.close();
     }
     const reference = await open(canvasPage);
-    title.reference.push(await firstFrame(reference));
+    const [done, begun] = await firstFrame(reference);
+    title.reference.push(done);
+    titleBegun.reference.push(begun);
     await reference.close();
   }
 
@@ -129,20 +136,26 @@ try {
   const planner = await open(join(build, 'obilniny.html'));
   await typeWalkThrough(planner, () => agromachPage.waits > 0);
   await new Promise((done) => setTimeout(done, 100));
-  const keys = await planner.evaluate(() => window.frameTimings.keyToFrame);
+  const [keys, keysBegun] = await planner.evaluate(() => [window.frameTimings.keyToFrame, window.frameTimings.keyToFrameBegun]);
   await planner.close();
   const reference = await open(canvasPage);
   await typeWalkThrough(reference, () => true);
   await new Promise((done) => setTimeout(done, 100));
-  const referenceKeys = await reference.evaluate(() => window.frameTimings.keyToFrame);
+  const [referenceKeys, referenceKeysBegun] = await reference.evaluate(() => [
+    window.frameTimings.keyToFrame,
+    window.frameTimings.keyToFrameBegun,
+  ]);
   await reference.close();
 
   console.log(`web pages, ${runs} openings each, headless Chromium`);
   for (const program of pages) {
     const t = median(title[program]);
+    const b = median(titleBegun[program]);
     console.log(`  ${program}: title on the canvas ${ms(t)} after opening (median, worst ` +
                 `${ms(Math.max(...title[program]))}); a trivial canvas page's first frame ` +
-                `${ms(median(title.reference))}: ratio ${(t / median(title.reference)).toFixed(2)}`);
+                `${ms(median(title.reference))}: ratio ${(t / median(title.reference)).toFixed(2)}; ` +
+                `the frames begun at ${ms(b)} and ${ms(median(titleBegun.reference))}: ratio ` +
+                `${(b / median(titleBegun.reference)).toFixed(2)}`);
     const steps = Object.entries(marks[program]).map(([name, times]) => [name, median(times)]);
     if (steps.length > 0) {
       console.log(`    where the time goes (medians): ${steps.sort((a, b) => a[1] - b[1])
@@ -150,9 +163,12 @@ try {
     }
   }
   const k = median(keys);
+  const kb = median(keysBegun);
   console.log(`  key event to painted frame: median ${ms(k)}, worst ${ms(Math.max(...keys))} over ` +
               `${keys.length} keys; a bare key handler drawing a cell ${ms(median(referenceKeys))} ` +
-              `(worst ${ms(Math.max(...referenceKeys))}): ratio ${(k / median(referenceKeys)).toFixed(2)}`);
+              `(worst ${ms(Math.max(...referenceKeys))}): ratio ${(k / median(referenceKeys)).toFixed(2)}; ` +
+              `to the frame begun ${ms(kb)} and ${ms(median(referenceKeysBegun))}: ratio ` +
+              `${(kb / median(referenceKeysBegun)).toFixed(2)}`);
   const idlePage = median(idle.page);
   const idleField = Math.max(median(idle.reference), 1);
   console.log(`  waiting for a key: the browser takes ${idlePage.toFixed(0)} ms/s of processor ` +

@@ -6,7 +6,10 @@
 // (leaving the page asks first while it holds lines not yet saved), the
 // high-contrast setting and the control that starts the program again. The
 // program calls the methods of `agromachPage`; the page's tests read its
-// counters and timings.
+// counters.
+//
+// The way to the program's first screen is marked for the benchmarks
+// (performance marks named agromach-..., packed_wasm.js marks its steps).
 //
 // Keys typed while the screen has the focus go to the program, mapped as
 // the window maps its keys: printable ASCII as typed, the editor's named
@@ -41,6 +44,8 @@
 // address. A scenario that cannot be read is said in a short notice, and
 // the program starts afresh.
 'use strict';
+
+performance.mark('agromach-script');
 
 var agromachPage = (function () {
   const width = 640;
@@ -97,7 +102,6 @@ var agromachPage = (function () {
   let restartShown = false;
   let audio = null;
   let sounding = null;
-  let lastKeyTime = null;
   let painted = false;
   const printed = [];
   let printerShown = 0;
@@ -129,21 +133,16 @@ var agromachPage = (function () {
   let scenarioText = '';
   let shownFragment = location.hash.slice(1);
 
-  // The setting kept from the last visit is read while the program's
-  // WebAssembly compiles, a first read of the storage being slow; should
-  // the program paint before, it paints again.
-  setTimeout(() => {
-    let kept = null;
-    try {
-      kept = localStorage.getItem('agromach-contrast');
-    } catch (error) {
-      // A browser that keeps nothing has the standard palette.
-    }
-    if ((kept === 'high') === contrastBox.checked) return;
-    contrastBox.checked = kept === 'high';
-    paintSwatches();
-    paintAgain();
-  });
+  // The setting kept from the last visit, before the program paints its
+  // first screen in one palette or the other.
+  performance.mark('agromach-storage');
+  try {
+    contrastBox.checked = localStorage.getItem('agromach-contrast') === 'high';
+  } catch (error) {
+    // A browser that keeps nothing has the standard palette.
+    contrastBox.checked = false;
+  }
+  performance.mark('agromach-stored');
 
   // The mark blinks as the window's does, shown for half the period, then
   // hidden: a timer flips its opacity twice a period, which the browser
@@ -172,10 +171,6 @@ var agromachPage = (function () {
     rings: 0,
     runs: 0,
     running: () => running,
-    // performance.now() at the frame that first showed the program's screen
-    // (counted from the page's opening), and the time from each key event to
-    // the frame that showed its effect.
-    timings: { firstScreen: null, keyToFrame: [] },
     printedBytes: () => Uint8Array.from(printed),
 
     defineKey(name, code) {
@@ -275,18 +270,13 @@ var agromachPage = (function () {
       // The whole picture painted anew takes in any change of size or
       // palette before it.
       if (w === wholeWidth && h === wholeHeight) repaintPending = false;
-      context.putImageData(new ImageData(new Uint8ClampedArray(rgba), w, h), x, y);
+      // Straight from the program's memory, which putImageData copies.
+      const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
+      context.putImageData(new ImageData(pixels, w, h), x, y);
       if (!painted) {
         painted = true;
-        requestAnimationFrame(() => {
-          page.timings.firstScreen = performance.now();
-          setTimeout(showControls);
-        });
-      }
-      if (lastKeyTime !== null) {
-        const since = lastKeyTime;
-        lastKeyTime = null;
-        requestAnimationFrame(() => page.timings.keyToFrame.push(performance.now() - since));
+        performance.mark('agromach-painted');
+        requestAnimationFrame(() => setTimeout(showControls));
       }
     },
 
@@ -490,9 +480,8 @@ var agromachPage = (function () {
   }
 
   // A key for the program, from any of the page's ways of typing.
-  function send(key, stamp) {
+  function send(key) {
     if (!running || key === undefined) return;
-    lastKeyTime = stamp;
     if (waiting) {
       const resolve = waiting;
       waiting = null;
@@ -522,8 +511,8 @@ var agromachPage = (function () {
     const code = c.codePointAt(0);
     return code >= 0x20 && code <= 0x7e ? codes.character | code : codes.refused;
   };
-  const typeText = (typed, stamp) => {
-    for (const c of typed) send(characterKey(c), stamp);
+  const typeText = (typed) => {
+    for (const c of typed) send(characterKey(c));
   };
 
   const selectedText = () => {
@@ -580,7 +569,7 @@ var agromachPage = (function () {
     // A Ctrl+letter the editor refuses beeps but stays the browser's: a
     // page should not take Ctrl+R, Ctrl+W or Ctrl+L from its user.
     if (key !== codes.refused || !event.ctrlKey) event.preventDefault();
-    send(key, event.timeStamp);
+    send(key);
   });
 
   // What an on-screen keyboard types without key events, and an input
@@ -590,20 +579,20 @@ var agromachPage = (function () {
   });
   answer.addEventListener('compositionend', (event) => {
     composing = false;
-    typeText(event.data || '', event.timeStamp);
+    typeText(event.data || '');
     showLine();
   });
   answer.addEventListener('input', (event) => {
     if (composing || event.isComposing || event.inputType === 'insertCompositionText') return;
     const type = event.inputType;
     if (type === 'insertText' || type === 'insertReplacementText') {
-      typeText(event.data || '', event.timeStamp);
+      typeText(event.data || '');
     } else if (type === 'deleteContentBackward') {
-      send(codes.backspace, event.timeStamp);
+      send(codes.backspace);
     } else if (type === 'deleteContentForward') {
-      send(codes.del, event.timeStamp);
+      send(codes.del);
     } else if (type === 'insertLineBreak' || type === 'insertParagraph') {
-      send(codes.enter, event.timeStamp);
+      send(codes.enter);
     }
     showLine();
   });
@@ -612,7 +601,7 @@ var agromachPage = (function () {
     if (!running) return;
     event.preventDefault();
     const pasted = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
-    typeText(pasted.split(/\r\n|\r|\n/)[0], event.timeStamp);
+    typeText(pasted.split(/\r\n|\r|\n/)[0]);
   });
   // A tap or click on the screen that selects nothing gives the answer
   // field the focus, which opens an on-screen keyboard.
@@ -629,7 +618,7 @@ var agromachPage = (function () {
     button.addEventListener('click', (event) => {
       const name = button.dataset.key;
       if (name === 'ctrl_c' && !confirm('Prerusit beh programu? (Ctrl+C)')) return;
-      send(codes[name], event.timeStamp);
+      send(codes[name]);
     });
   }
 
@@ -800,3 +789,4 @@ var agromachPage = (function () {
   window.agromachPage = page;
   return page;
 })();
+
