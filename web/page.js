@@ -299,10 +299,10 @@ var agromachPage = (function () {
     // cleared since the last present.
     showText(rows, row, col, cleared) {
       showPrinted();
-      text.textContent = rows;
+      const shown = rows.split('\n');
+      showRows(shown);
       text.dataset.row = String(row);
       text.dataset.col = String(col);
-      const shown = rows.split('\n');
       announce(screenLog.take(shown, cleared, typed));
       showAnswer(shown, row + 1, col + 1);
       typed = false;
@@ -423,6 +423,18 @@ var agromachPage = (function () {
     printerText.scrollTop = printerText.scrollHeight;
   }
 
+  // The screen's rows in `screen-text`, a text node each (with its line
+  // end, but the last), so that a key lays out again only the rows it
+  // changed.
+  const rowNodes = Array.from({ length: 25 }, () => document.createTextNode(''));
+  text.replaceChildren(...rowNodes);
+  function showRows(shown) {
+    rowNodes.forEach((node, i) => {
+      const row = i < rowNodes.length - 1 ? `${shown[i] ?? ''}\n` : shown[i] ?? '';
+      if (node.data !== row) node.data = row;
+    });
+  }
+
   // The lines that appeared on the screen, one a line, for the log.
   function announce(lines) {
     for (const said of lines) {
@@ -453,7 +465,7 @@ var agromachPage = (function () {
     style.top = percent(Math.max(row, 1) - 1, 25);
     style.width = percent(81 - col, 80);
     style.height = percent(1, 25);
-    answer.readOnly = !editing;
+    if (answer.readOnly === editing) answer.readOnly = !editing;
   }
 
   // A key handed to the program: an editing key of the line being edited
@@ -475,8 +487,13 @@ var agromachPage = (function () {
   // The field holds the line as the program shows it, the caret at the
   // edit position.
   function showLine() {
-    answer.value = line.text;
-    if (document.activeElement === answer) answer.setSelectionRange(line.caret, line.caret);
+    // Each change of the focused field's text or caret has the browser lay
+    // out the page and tell the input method: only what changed.
+    if (answer.value !== line.text) answer.value = line.text;
+    if (document.activeElement !== answer) return;
+    if (answer.selectionStart !== line.caret || answer.selectionEnd !== line.caret) {
+      answer.setSelectionRange(line.caret, line.caret);
+    }
   }
 
   // A key for the program, from any of the page's ways of typing.
