@@ -788,10 +788,10 @@ var agromachPage = (function () {
     text.style.font = `${cell * 0.8}px/${cell}px monospace`;
     text.style.transform = `scaleX(${screen.clientWidth / 80 / advance})`;
   }
-  // The page's controls and the screen's text come once the program's
-  // screen is there (or after a second, should it not come), so that the
-  // first frame shows the screen as soon as it can; the answer field takes
-  // the focus then.
+  // The page's controls, the screen's text and the answer field come once
+  // the program's screen is there (or after a second, should it not come),
+  // so that the first frame shows the screen as soon as it can; the answer
+  // field takes the focus then.
   function showControls() {
     if (controlsShown) return;
     controlsShown = true;
