@@ -254,6 +254,10 @@ var agromachPage = (function () {
     showScenario(textOfRun, fragment) {
       scenarioText = textOfRun;
       shownFragment = fragment;
+      // An address that is already the run's stays (a run starts with none),
+      // without asking the browser to record it again.
+      const bare = location.hash === '' && !location.href.endsWith('#');
+      if (fragment ? location.hash === `#${fragment}` : bare) return;
       history.replaceState(history.state, '', fragment ? `#${fragment}` : location.pathname + location.search);
     },
 
