@@ -53,9 +53,10 @@ one by hand, or replay it and record the changed run:
   obilniny --replay lab1.scenario --record lab1b.scenario
   obilniny --replay lab1.scenario --plain > answers.txt
 
-Class sets: --class makes a folder of scenarios, one for each student, and
-ends with 0, with 2 for a class file that is wrong or a folder that exists,
-and with 1 when the set cannot be made; the manual page tells the format.
+Class sets: --class makes a folder of scenarios, one for each student, their
+links to the page (odkazy.txt) and the answer key (kluc.xlsx), and ends with
+0, with 2 for a class file that is wrong or a folder that exists, and with 1
+when the set cannot be made; the manual page tells the format.
 
 Exit status: 0 when the program ends, 1 when a fault or Ctrl+C ends the run,
 standard input ends before the run in plain mode, a file of --export or
