@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "documents/report_text.h"
 #include "loading/loaded_library.h"
 
 namespace report {
@@ -96,30 +97,9 @@ constexpr double canvas_height = 350;
 constexpr double graph_width = text_width;
 constexpr double graph_height = graph_width * 3.0 / 4.0;
 
-struct Rgb {
-  double r, g, b;
-};
-
-// The screen's colours as they show on white paper (its yellow darkened).
-Rgb colour_of(int screen_colour) {
-  switch (screen_colour) {
-    case 2:
-      return {0.0, 0.667, 0.0};
-    case 14:
-      return {0.722, 0.525, 0.043};
-    case 4:
-      return {0.667, 0.0, 0.0};
-    case 11:
-    case 3:
-      return {0.0, 0.5, 0.6};
-    default:
-      return {0.0, 0.0, 0.667};
-  }
-}
-
-std::string fixed_digits(const std::string& shown) {
-  return std::string(results::Cell{shown, std::nullopt, 1}.trimmed());
-}
+using Rgb = documents::PaperColour;
+using documents::digits_of;
+using documents::paper_colour;
 
 // A piece of a page: its height, and how it is drawn with its top at y.
 struct Block {
@@ -199,26 +179,26 @@ class Report {
     for (const results::Tick& t : g.x.ticks) {
       c_.set_source_rgb(cr_, 0, 0, 0);
       line(px(t.canvas), py(lower), px(t.canvas), py(lower) + 4);
-      const std::string label = fixed_digits(t.shown);
+      const std::string label = digits_of(t.shown);
       text(px(t.canvas) - width_of(label, "DejaVu Sans", 8) / 2, py(lower) + 13, label,
            "DejaVu Sans", 8, false);
     }
     for (const results::Tick& t : g.y.ticks) {
       c_.set_source_rgb(cr_, 0, 0, 0);
       line(px(left) - 4, py(t.canvas), px(left), py(t.canvas));
-      const std::string label = fixed_digits(t.shown);
+      const std::string label = digits_of(t.shown);
       text(px(left) - 6 - width_of(label, "DejaVu Sans", 8), py(t.canvas) + 3, label, "DejaVu Sans",
            8, false);
     }
-    const std::string x_title = g.x.title + " [" + g.x.unit + "]";
+    const std::string x_title = documents::axis_title(g.x);
     text(px(right) - width_of(x_title, "DejaVu Sans", 9), py(lower) + 27, x_title, "DejaVu Sans", 9,
          false);
-    text(margin, py(upper) - 0.5, g.y.title + " [" + g.y.unit + "]", "DejaVu Sans", 9, false);
+    text(margin, py(upper) - 0.5, documents::axis_title(g.y), "DejaVu Sans", 9, false);
     // The curves inside the canvas, as the screen clips them.
     c_.rectangle(cr_, px(0), py(0), canvas_width * sx, canvas_height * sy);
     c_.clip(cr_);
     for (const results::Curve& curve : g.curves) {
-      const Rgb colour = colour_of(curve.color);
+      const Rgb colour = paper_colour(curve.color);
       c_.set_source_rgb(cr_, colour.r, colour.g, colour.b);
       if (curve.joined) {
         c_.set_line_width(cr_, 1.2);
@@ -234,7 +214,7 @@ class Report {
       }
     }
     if (g.crossing) {
-      const Rgb red = colour_of(4);
+      const Rgb red = paper_colour(4);
       c_.set_source_rgb(cr_, red.r, red.g, red.b);
       c_.set_line_width(cr_, 0.8);
       for (const results::Segment& s : g.crossing->marks) {
@@ -258,12 +238,7 @@ class Report {
                           text(margin + 20, y + 10, label, "DejaVu Sans", 9, false);
                         }});
     };
-    for (const results::Curve& curve : g.curves) entry(colour_of(curve.color), curve.name);
-    if (g.crossing) {
-      entry(colour_of(4), "priesecnik: " + g.x.title + "=" + fixed_digits(g.crossing->x_shown) +
-                              " [" + g.x.unit + "], " + g.y.title + "=" +
-                              fixed_digits(g.crossing->y_shown) + " [" + g.y.unit + "]");
-    }
+    for (const documents::LegendEntry& e : documents::legend_entries(g)) entry(e.colour, e.label);
     return blocks;
   }
 
@@ -284,10 +259,6 @@ cairo_status_t write_out(void* closure, const unsigned char* data, unsigned int 
   return out->error == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
-std::string question_and_answer(const results::Answer& a) {
-  return a.question + (a.question.empty() ? "? " : "  ? ") + a.line;
-}
-
 }  // namespace
 
 std::string library_missing() {
@@ -303,7 +274,7 @@ std::string write_report(const results::Record& record, const std::string& path)
   if (out.file == nullptr) return std::strerror(errno);
   cairo_surface_t* surface =
       c->pdf_surface_create_for_stream(write_out, &out, page_width, page_height);
-  const std::string title = record.title.empty() ? record.program : record.title;
+  const std::string title = documents::report_title(record);
   c->pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
   const std::string creator = record.program + " " + record.version;
   c->pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, creator.c_str());
@@ -316,28 +287,18 @@ std::string write_report(const results::Record& record, const std::string& path)
   blocks.push_back(r.mono_lines({"Datum:   " + record.date}));
   blocks.push_back(r.mono_lines({"Program: " + record.program + " " + record.version}));
   blocks.push_back(r.heading("Vstupy"));
-  for (const results::Answer& a : record.answers) {
-    std::string line = question_and_answer(a);
-    std::vector<std::string> rows;
-    while (line.size() > 80) {
-      rows.push_back(line.substr(0, 80));
-      line = "  " + line.substr(80);
-    }
-    rows.push_back(line);
-    blocks.push_back(r.mono_lines(rows));
-  }
+  for (const results::Answer& a : record.answers)
+    blocks.push_back(r.mono_lines(documents::answer_rows(a)));
   for (const results::Item& item : record.items) {
     if (const auto* t = std::get_if<results::Table>(&item)) {
-      blocks.push_back(r.heading(t->name +
-                                 (t->target == results::Target::printer ? " (tlaciaren)" : "") +
-                                 (t->complete ? "" : " (neuplna)")));
+      blocks.push_back(r.heading(documents::item_heading(*t)));
       for (const auto* part : {&t->caption, &t->heading, &t->rows, &t->notes}) {
         for (const results::Line& line : *part)
           blocks.push_back(r.mono_lines(results::laid_out(line)));
       }
     }
     if (const auto* g = std::get_if<results::Graph>(&item)) {
-      blocks.push_back(r.heading(g->name + (g->complete ? "" : " (neuplny)")));
+      blocks.push_back(r.heading(documents::item_heading(*g)));
       blocks.push_back(r.graph(*g));
       blocks.push_back({8.0, [](double) {}});
       for (Block& b : r.legend(*g)) blocks.push_back(std::move(b));
