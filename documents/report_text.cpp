@@ -3,8 +3,8 @@
 
 namespace documents {
 
-std::string report_title(const results::Record& record) {
-  return record.title.empty() ? record.program : record.title;
+std::string report_title(const results::Record& record, const std::string& title) {
+  return title.empty() ? record.program : title;
 }
 
 std::vector<std::string> answer_rows(const results::Answer& answer) {

@@ -11,8 +11,9 @@
 
 namespace documents {
 
-// The report's title line: --title, else the program's name.
-std::string report_title(const results::Record& record);
+// The report's title line: `title` (the record's own, --title, or the
+// page's field), else the program's name.
+std::string report_title(const results::Record& record, const std::string& title);
 
 // An answer as the report's inputs list it, "QUESTION  ? LINE", in rows
 // of at most 80 characters (a row that goes on begins with two blanks).

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -75,7 +77,7 @@ class SheetLayout {
   void number(std::uint32_t row, std::uint16_t col, const results::Cell& cell) {
     sheet_.cells.push_back({row,
                             col,
-                            cell_value(*cell.value, cell.shown),
+                            cell_decimal(*cell.value, cell.shown),
                             cell_number_format(cell.trimmed()),
                             {},
                             false});
@@ -115,10 +117,10 @@ class BookLayout {
     return s;
   }
 
-  void run_sheet(const results::Record& r) {
+  void run_sheet(const results::Record& r, const std::string& title) {
     SheetLayout s(sheet("Beh"));
     std::uint32_t row = 0;
-    s.text(row++, 0, r.title.empty() ? r.program : r.title, true);
+    s.text(row++, 0, title, true);
     s.text(row, 0, "Datum");
     s.text(row++, 1, r.date);
     s.text(row, 0, "Program");
@@ -193,10 +195,10 @@ class BookLayout {
       }
     }
     chart.title = g.name;
-    chart.x_min = cell_value(g.x.value_from, {});
-    chart.x_max = cell_value(g.x.value_to, {});
-    chart.y_min = cell_value(std::min(g.y.value_from, g.y.value_to), {});
-    chart.y_max = cell_value(std::max(g.y.value_from, g.y.value_to), {});
+    chart.x_min = cell_decimal(g.x.value_from, {});
+    chart.x_max = cell_decimal(g.x.value_to, {});
+    chart.y_min = cell_decimal(std::min(g.y.value_from, g.y.value_to), {});
+    chart.y_max = cell_decimal(std::max(g.y.value_from, g.y.value_to), {});
     chart.row = 1;
     chart.col = col;
     chart.scale = 1.6;
@@ -221,13 +223,13 @@ std::string significant_digits(std::string_view decimal) {
 
 }  // namespace
 
-Book lay_out(const results::Record& record) {
+Book lay_out(const results::Record& record, const std::string& title) {
   Book book;
-  book.title = record.title.empty() ? record.program : record.title;
+  book.title = title.empty() ? record.program : title;
   book.subject = record.program + " " + record.version;
   book.date = record.date;
   BookLayout layout(book);
-  layout.run_sheet(record);
+  layout.run_sheet(record, book.title);
   for (const results::Item& item : record.items) {
     if (const auto* t = std::get_if<results::Table>(&item)) layout.table_sheet(*t);
     if (const auto* g = std::get_if<results::Graph>(&item)) layout.graph_sheet(*g);
@@ -235,50 +237,152 @@ Book lay_out(const results::Record& record) {
   return book;
 }
 
-double cell_value(float value, std::string_view shown) {
+namespace {
+
+// A float or double as decimal text, and back: the C++ library's to_chars
+// and from_chars where it has them for floating point, and where it does
+// not (emscripten's) the C library's printf and strtod, in the "C" locale
+// a page always has.
+#if defined(__EMSCRIPTEN__)
+std::string shortest_text(float value) {
+  return shortest_by_printf(value);
+}
+std::string precision_text(double value, int precision) {
+  char digits[40];
+  std::snprintf(digits, sizeof digits, "%.*g", precision, value);
+  return digits;
+}
+float read_float(const std::string& text) {
+  return std::strtof(text.c_str(), nullptr);
+}
+#else
+std::string shortest_text(float value) {
   char digits[32];
-  auto written = std::to_chars(digits, digits + sizeof digits, value);
+  return {digits, std::to_chars(digits, digits + sizeof digits, value).ptr};
+}
+std::string precision_text(double value, int precision) {
+  char digits[40];
+  return {digits, std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general,
+                                precision)
+                      .ptr};
+}
+float read_float(const std::string& text) {
+  float read = 0;
+  std::from_chars(text.data(), text.data() + text.size(), read);
+  return read;
+}
+#endif
+
+// A decimal in printf's %e form with its last digit of the mantissa one
+// more (step 1) or one less (step -1), "9.99e+02" one more is "1.00e+03".
+std::string last_digit_stepped(std::string text, int step) {
+  const std::size_t e = text.find('e');
+  std::size_t i = e;
+  while (i-- > 0) {
+    char& c = text[i];
+    if (c < '0' || c > '9') continue;
+    if (step > 0 && c < '9') {
+      ++c;
+      return text;
+    }
+    if (step < 0 && c > '0') {
+      --c;
+      return text;
+    }
+    c = step > 0 ? '0' : '9';
+  }
+  // Carried past the first digit: the mantissa is 10 (or 0) of the next
+  // (or last) power; a neighbour there is no shorter decimal.
+  return {};
+}
+
+// The shortest decimal that reads back as `value` in printf's %e form: as
+// few digits as can be, the nearest of them.
+std::string fewest_digits(float value) {
+  for (int digits = 1; digits <= 9; ++digits) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.*e", digits - 1, static_cast<double>(value));
+    std::string nearest = text;
+    if (std::strtof(nearest.c_str(), nullptr) == value) return nearest;
+    // Next to a power of two the float's interval is narrower below than
+    // above: a decimal of as many digits one step away can read back as
+    // the float when the nearest does not.
+    for (const int step : {1, -1}) {
+      std::string other = last_digit_stepped(nearest, step);
+      if (!other.empty() && std::strtof(other.c_str(), nullptr) == value) return other;
+    }
+  }
+  return precision_text(static_cast<double>(value), 9);
+}
+
+}  // namespace
+
+std::string shortest_by_printf(float value) {
+  if (value == 0 || value != value || value - value != 0) {
+    return precision_text(static_cast<double>(value), 1);
+  }
+  std::string scientific = fewest_digits(value);
+  // Of the fixed and the scientific form of those digits the one with
+  // fewer characters, the fixed one where both have as many; a whole
+  // number in the fixed form has all its digits, so it is the float's
+  // own value (67108872, not the 67108870 of 7 digits).
+  const std::size_t e = scientific.find('e');
+  const int exponent = std::atoi(scientific.c_str() + e + 1);
+  int digits = 0;
+  for (std::size_t i = 0; i < e; ++i)
+    digits += scientific[i] >= '0' && scientific[i] <= '9' ? 1 : 0;
+  const int fixed_length = exponent >= digits - 1 ? exponent + 1
+                           : exponent >= 0        ? digits + 1
+                                                  : 1 - exponent + digits;
+  const auto scientific_length = static_cast<int>(e) - (value < 0 ? 1 : 0) + 4;
+  if (fixed_length <= scientific_length && exponent >= digits - 1) {
+    char whole[48];
+    std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(value));
+    return whole;
+  }
+  return scientific;
+}
+
+#if !defined(__EMSCRIPTEN__)
+double decimal_value(const std::string& decimal) {
+  double read = 0;
+  std::from_chars(decimal.data(), decimal.data() + decimal.size(), read);
+  return read;
+}
+#endif
+
+std::string cell_decimal(float value, std::string_view shown) {
+  std::string digits = shortest_text(value);
   // Where the shortest decimal ends in a 5 just past the screen's digits, a
   // spreadsheet rounds it up, while the screen rounded the float's own
   // value; where that lies below the 5 (713.55115 is 713.5511474609375,
   // shown as 713.5511), a digit or two more say so.
   const std::string screen = significant_digits(shown);
-  const std::string shortest = significant_digits({digits, written.ptr});
+  const std::string shortest = significant_digits(digits);
   if (!screen.empty() && shortest.size() == screen.size() + 1 && shortest.back() == '5') {
     // The float's own value to 17 digits, which no rounding carries up to
     // the 5 (775.12085 is 775.120849609375: 775.120850 to 9 digits).
-    char exact[32];
-    const auto end = std::to_chars(exact, exact + sizeof exact, static_cast<double>(value),
-                                   std::chars_format::general, 17);
-    if (significant_digits({exact, end.ptr})[screen.size()] < '5') {
+    if (significant_digits(precision_text(static_cast<double>(value), 17))[screen.size()] < '5') {
       bool said = false;
       for (auto precision = static_cast<int>(shortest.size()) + 1; precision <= 9 && !said;
            ++precision) {
-        written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general,
-                                precision);
-        const std::string longer = significant_digits({digits, written.ptr});
+        digits = precision_text(static_cast<double>(value), precision);
+        const std::string longer = significant_digits(digits);
         said = longer.size() > screen.size() && longer[screen.size()] < '5';
       }
       if (!said) {
         // No rounding of the float to 9 digits says so: the shortest
         // decimal with its last 5 made a 4 (775.12084) does, where it still
         // reads back as the float; else the float to 17 digits.
-        written = std::to_chars(digits, digits + sizeof digits, value);
-        char* last = std::find_if(digits, written.ptr, [](char c) { return c == 'e'; });
-        while (last != digits && (*(last - 1) < '0' || *(last - 1) > '9')) --last;
-        if (last != digits) --*(last - 1);
-        float back = 0;
-        std::from_chars(digits, written.ptr, back);
-        if (back != value) {
-          written = std::to_chars(digits, digits + sizeof digits, static_cast<double>(value),
-                                  std::chars_format::general, 17);
-        }
+        digits = shortest_text(value);
+        auto last = std::find(digits.begin(), digits.end(), 'e');
+        while (last != digits.begin() && (*(last - 1) < '0' || *(last - 1) > '9')) --last;
+        if (last != digits.begin()) --*(last - 1);
+        if (read_float(digits) != value) digits = precision_text(static_cast<double>(value), 17);
       }
     }
   }
-  double read = 0;
-  std::from_chars(digits, written.ptr, read);
-  return read;
+  return digits;
 }
 
 std::string cell_number_format(std::string_view shown) {

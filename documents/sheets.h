@@ -31,12 +31,12 @@
 
 namespace documents {
 
-// A cell, rows and columns counted from 0. A number has `number` (and its
-// `format`), a text `text`.
+// A cell, rows and columns counted from 0. A number has `number`, the
+// decimal it holds (cell_decimal), and its `format`; a text `text`.
 struct Cell {
   std::uint32_t row = 0;
   std::uint16_t col = 0;
-  std::optional<double> number;
+  std::optional<std::string> number;
   std::string format;
   std::string text;
   bool bold = false;
@@ -64,7 +64,8 @@ enum class ChartKind { scatter, scatter_straight };
 struct Chart {
   ChartKind kind = ChartKind::scatter;
   std::string title, x_title, y_title;
-  double x_min = 0, x_max = 0, y_min = 0, y_max = 0;
+  // The axes' ends, as cell_decimal gives them.
+  std::string x_min, x_max, y_min, y_max;
   // Its top left corner at this cell, at this scale of the default size.
   std::uint32_t row = 0;
   std::uint16_t col = 0;
@@ -86,13 +87,29 @@ struct Book {
   std::vector<Sheet> sheets;
 };
 
-Book lay_out(const results::Record& record);
+// With `title` as the title line (the record's own, or the page's field).
+Book lay_out(const results::Record& record, const std::string& title);
 
-// The double a cell holds for a Single shown as `shown` (format_number's
-// text): the shortest decimal that reads back as the same float, a digit
-// or two longer where a spreadsheet would round that decimal to other
-// digits than the screen shows.
-double cell_value(float value, std::string_view shown);
+// The decimal a cell holds for a Single shown as `shown` (format_number's
+// text): the shortest that reads back as the same float, a digit or two
+// longer where a spreadsheet would round that decimal to other digits than
+// the screen shows. It is written to a page's workbook as it stands.
+std::string cell_decimal(float value, std::string_view shown);
+
+// The double nearest a decimal, as a native workbook's cell holds it (a
+// build with the C++ library's from_chars for floating point only).
+double decimal_value(const std::string& decimal);
+
+// The double of cell_decimal.
+inline double cell_value(float value, std::string_view shown) {
+  return decimal_value(cell_decimal(value, shown));
+}
+
+// The shortest decimal that reads back as `value` (printf's %e form), as
+// the C++ library's to_chars finds it, found with printf and strtof alone:
+// what cell_value starts from where the C++ library has no to_chars for
+// floating point (emscripten's).
+std::string shortest_by_printf(float value);
 
 // The number format that shows a number as the screen shows it: "0" for an
 // integer, "0.000" for three decimals, "0.000000E+00" for the exponent

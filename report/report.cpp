@@ -274,7 +274,7 @@ std::string write_report(const results::Record& record, const std::string& path)
   if (out.file == nullptr) return std::strerror(errno);
   cairo_surface_t* surface =
       c->pdf_surface_create_for_stream(write_out, &out, page_width, page_height);
-  const std::string title = documents::report_title(record);
+  const std::string title = documents::report_title(record, record.title);
   c->pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
   const std::string creator = record.program + " " + record.version;
   c->pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, creator.c_str());

@@ -99,7 +99,8 @@ class Writer {
     lxw_worksheet* sheet = x_.workbook_add_worksheet(book_, layout.name.c_str());
     for (const documents::Cell& c : layout.cells) {
       if (c.number) {
-        x_.worksheet_write_number(sheet, c.row, c.col, *c.number, format_for(c.format));
+        x_.worksheet_write_number(sheet, c.row, c.col, documents::decimal_value(*c.number),
+                                  format_for(c.format));
       } else {
         x_.worksheet_write_string(sheet, c.row, c.col, c.text.c_str(), c.bold ? bold_ : nullptr);
       }
@@ -155,10 +156,10 @@ class Writer {
     x_.chart_title_set_name(chart, c.title.c_str());
     x_.chart_axis_set_name(chart->x_axis, c.x_title.c_str());
     x_.chart_axis_set_name(chart->y_axis, c.y_title.c_str());
-    x_.chart_axis_set_min(chart->x_axis, c.x_min);
-    x_.chart_axis_set_max(chart->x_axis, c.x_max);
-    x_.chart_axis_set_min(chart->y_axis, c.y_min);
-    x_.chart_axis_set_max(chart->y_axis, c.y_max);
+    x_.chart_axis_set_min(chart->x_axis, documents::decimal_value(c.x_min));
+    x_.chart_axis_set_max(chart->x_axis, documents::decimal_value(c.x_max));
+    x_.chart_axis_set_min(chart->y_axis, documents::decimal_value(c.y_min));
+    x_.chart_axis_set_max(chart->y_axis, documents::decimal_value(c.y_max));
     x_.chart_legend_set_position(chart, LXW_CHART_LEGEND_BOTTOM);
     lxw_chart_options options{};
     options.x_scale = c.scale;
@@ -254,7 +255,7 @@ std::string write_workbook(const results::Record& record, const std::string& pat
   lxw_workbook_options options{};
   lxw_workbook* book = x->workbook_new_opt(path.c_str(), &options);
   if (book == nullptr) return "the workbook could not be begun";
-  const documents::Book layout = documents::lay_out(record);
+  const documents::Book layout = documents::lay_out(record, record.title);
   lxw_doc_properties properties{};
   // The library takes the texts as char* and only reads them.
   std::string title = layout.title;

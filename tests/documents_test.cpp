@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: MIT
 // What a workbook's number cell holds and how it is formatted, for the
 // digits the screen shows: the shortest decimal that reads back as the same
-// float, and a number format with the screen's digits.
-#include "workbook/workbook.h"
-
+// float, and a number format with the screen's digits; in a page too,
+// whose C++ library finds the shortest decimal with printf alone.
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "core/number_format.h"
+#include "documents/sheets.h"
 
 namespace {
 
@@ -22,7 +26,8 @@ class CellValue : public testing::TestWithParam<ValueCase> {};
 
 TEST_P(CellValue, IsTheShortestDecimalThatShowsTheScreensDigits) {
   const ValueCase& c = GetParam();
-  const double cell = workbook::cell_value(c.value, term::format_number(c.value));
+  const double cell =
+      std::strtod(documents::cell_decimal(c.value, term::format_number(c.value)).c_str(), nullptr);
   EXPECT_EQ(cell, c.cell);
   EXPECT_EQ(static_cast<float>(cell), c.value);
 }
@@ -54,8 +59,38 @@ TEST(Workbook, NumberFormatsShowTheScreensDigits) {
       {" 1E-08 ", "0E+00"},      {"-5.5E+17 ", "0.0E+00"},
   };
   for (const auto& [shown, format] : cases) {
-    EXPECT_EQ(workbook::cell_number_format(shown), format) << shown;
+    EXPECT_EQ(documents::cell_number_format(shown), format) << shown;
   }
 }
+
+#if !defined(__EMSCRIPTEN__)
+// The decimal found with printf and strtof is the one to_chars finds, for
+// every power of two a float has and its neighbours (where the interval
+// below is half the one above) and for floats spread over all of them.
+TEST(Workbook, ShortestByPrintfIsTheShortestDecimal) {
+  const auto check = [](std::uint32_t bits) {
+    float value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    if (value != value || value - value != 0) return;
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    double shortest = 0;
+    std::from_chars(digits, end, shortest);
+    const std::string found = documents::shortest_by_printf(value);
+    EXPECT_EQ(std::strtod(found.c_str(), nullptr), shortest) << std::string(digits, end);
+  };
+  for (std::uint32_t exponent = 0; exponent < 255; ++exponent) {
+    for (const std::uint32_t sign : {0U, 0x80000000U}) {
+      const std::uint32_t power = sign | exponent << 23;
+      check(power);
+      check(power + 1);
+      if (exponent > 0) check(power - 1);
+    }
+  }
+  for (std::uint64_t bits = 0; bits <= 0xFFFFFFFFU; bits += 65521) {
+    check(static_cast<std::uint32_t>(bits));
+  }
+}
+#endif
 
 }  // namespace
