@@ -95,6 +95,7 @@ var agromachPage = (function () {
   const keys = [];
   const palettes = [];
   let waiting = null;
+  let titleBytes = new Uint8Array();
   let rewaiting = false;
   let repaintPending = false;
   let running = false;
@@ -244,6 +245,7 @@ var agromachPage = (function () {
       return taken.kind === 'address' ? 1 : 2;
     },
     scenarioBytes: () => taken.bytes,
+    titleBytes: () => titleBytes,
 
     refuseScenario(lineNumber, why) {
       const what = taken.kind === 'address' ? 'Odkaz sa neda precitat' : `Subor ${taken.name} sa neda otvorit`;
@@ -690,8 +692,8 @@ var agromachPage = (function () {
     copied.textContent = done ? 'Odkaz na tento beh je skopirovany.' : `Odkaz sa nepodarilo skopirovat: ${location.href}`;
   });
 
-  function download(bytes, name) {
-    const file = new Blob([bytes], { type: 'text/plain' });
+  function download(bytes, name, type = 'text/plain') {
+    const file = new Blob([bytes], { type });
     const link = document.createElement('a');
     link.href = URL.createObjectURL(file);
     link.download = name;
@@ -706,6 +708,43 @@ var agromachPage = (function () {
     download(page.printedBytes(), `${program}-tlac.txt`);
   });
   saveScenario.addEventListener('click', () => download(ascii(scenarioText), `${program}.scenario`));
+
+  // "Ulozit tabulky" and "Tlacit spravu": the run's workbook and report,
+  // laid out by the program (page_documents.h) and written by the page's
+  // part that is decoded when either is first pressed (documents.js).
+  let documentsPart = null;
+  function documentsWriter() {
+    if (documentsPart === null) {
+      // Unpacked as the page's WebAssembly is (packed_wasm.js).
+      const packed = Uint8Array.from(atob(agromachDocumentsPart), (c) => c.charCodeAt(0));
+      const unpacked =
+        typeof DecompressionStream === 'function'
+          ? new Response(new Blob([packed]).stream().pipeThrough(new DecompressionStream('deflate'))).text()
+          : Promise.resolve().then(() => new TextDecoder().decode(pako.inflate(packed)));
+      documentsPart = unpacked.then((source) => new Function(`${source}; return agromachDocuments;`)());
+    }
+    return documentsPart;
+  }
+  // The layout of the run going on or of the last one (the title line the
+  // title field's, its control characters blanks), null before any.
+  function runDocuments() {
+    titleBytes = new TextEncoder().encode($('report-title').value.replace(/[\x00-\x1f\x7f]/g, ' '));
+    return JSON.parse(UTF8ToString(_page_documents()));
+  }
+  $('save-workbook').addEventListener('click', async () => {
+    const layout = runDocuments();
+    if (layout === null) return;
+    const writer = await documentsWriter();
+    download(writer.workbook(layout.book), `${program}.xlsx`,
+             'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet');
+  });
+  $('print-report').addEventListener('click', async () => {
+    const layout = runDocuments();
+    if (layout === null) return;
+    const writer = await documentsWriter();
+    writer.printView(layout.report, $('report'));
+    window.print();
+  });
 
   function showNotice(message) {
     notice.textContent = message;
