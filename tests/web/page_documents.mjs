@@ -22,17 +22,10 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { basename, dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { fail, main, savedFile, serveFolder, withPage } from './page_session.mjs';
+import { answersOf, fail, fragmentOf, main, savedFile, serveFolder, withPage } from './page_session.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const title = 'Jana Novakova, cvicenie 3';
-
-function answersOf(file) {
-  return readFileSync(file, 'latin1').split('\n').slice(0, -1).filter((line) => !line.startsWith('#'));
-}
-const fragmentOf = (lines) =>
-  `plowcost=${lines.map((line) => `${line.replace(/[^A-Za-z0-9._~-]/g, (c) =>
-    `%${c.charCodeAt(0).toString(16).toUpperCase().padStart(2, '0')}`)},`).join('')}`;
 
 const cellsOf = (book) => execFileSync('/usr/bin/python3', [join(here, '../support/workbook_cells.py'), book], { encoding: 'utf8' });
 

@@ -14,19 +14,9 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { basename, dirname, join } from 'node:path';
 import {
-  answers, canvasColors, comparePixels, differences, fail, main, reference, savedFile, serveFolder,
-  shown, typeSession, withPage,
+  answers, answersOf, canvasColors, comparePixels, differences, fail, fragmentOf, main, reference, savedFile,
+  serveFolder, shown, typeSession, withPage,
 } from './page_session.mjs';
-
-// The answers of a fixture file of answers: one line each, # a comment.
-function answersOf(file) {
-  return readFileSync(file, 'latin1').split('\n').slice(0, -1).filter((line) => !line.startsWith('#'));
-}
-
-// The fragment of scenario/address.h.
-const fragmentOf = (lines) =>
-  `plowcost=${lines.map((line) => `${line.replace(/[^A-Za-z0-9._~-]/g, (c) =>
-    `%${c.charCodeAt(0).toString(16).toUpperCase().padStart(2, '0')}`)},`).join('')}`;
 
 // A scenario file without its first line, which names the version.
 const body = (text) => text.slice(text.indexOf('\n'));
