@@ -33,8 +33,10 @@ Module['instantiateWasm'] = (imports, receive) => {
       return;
     }
     performance.mark('agromach-compiled');
-    receive(new WebAssembly.Instance(module, imports), module);
+    const instance = new WebAssembly.Instance(module, imports);
     performance.mark('agromach-instantiated');
+    // The program runs from here to its first wait for a key.
+    receive(instance, module);
   };
   let unpacked;
   if (typeof DecompressionStream === 'function') {
