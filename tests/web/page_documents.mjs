@@ -1,26 +1,27 @@
 // SPDX-License-Identifier: MIT
-// "Ulozit tabulky" and "Tlacit spravu" of the comparison's page, from a
-// static web server, after the session of tests/fixtures/plowcost_session
-// (a screen table with its graph, a printer table, a refused price, the
-// value listing) replayed from the address, with a title typed in.
+// "Ulozit tabulky" and "Tlacit spravu" of both pages, from a static web
+// server, after a session replayed from the address with a title typed in:
+// plowcost's session of tests/fixtures/plowcost_session (a screen table
+// with its graph and crossing, a printer table, a refused price, the value
+// listing) and the planner's walk-through with a complex and its graph of
+// joined lines.
 //
 // The saved workbook, read with openpyxl (tests/support/workbook_cells.py),
 // holds what the native --export of the same answers holds
-// (plowcost_session_workbook.txt, which e2e.session_documents holds the
-// native workbook to): every sheet, cell, number format, width and chart.
-// Pressed during a run, it holds the run so far, the table not yet ended
-// marked so.
+// (NAME_workbook.txt, which e2e.session_documents holds the native
+// workbook to): every sheet, cell, number format, width and chart. Pressed
+// during a run, it holds the run so far, the table not yet ended marked so.
 //
 // The print view, printed by Chromium (page.pdf), holds every table line
-// of the native report (plowcost_session_report_lines.txt, which
-// e2e.session_documents holds the native report to) in order, read with
-// pdftotext at the table's character width, each row whole on one page;
-// it has the title, the date, the program and its version, the inputs,
-// page numbers and a graph as vectors (no raster image).
+// of the native report (NAME_report_lines.txt, which e2e.session_documents
+// holds the native report to) in order, read with pdftotext at the table's
+// character width, each row whole on one page; it has the title, the date,
+// the program and its version, the inputs, page numbers and a graph as
+// vectors (no raster image).
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { basename, dirname, join } from 'node:path';
+import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { answersOf, fail, fragmentOf, main, savedFile, serveFolder, withPage } from './page_session.mjs';
 
@@ -68,92 +69,113 @@ function missingInOrder(lines, text) {
 async function waitForEnd(page) {
   await page
     .waitForFunction(() => !agromachPage.running() && !document.getElementById('restart').hidden, { timeout: 20000 })
-    .catch(() => fail('the page does not replay the session to its end'));
+    .catch(() => fail('the page does not replay its session to the end'));
 }
 
+async function checkSession(page, session, fixtures, dir) {
+  const { name, program } = session;
+  const nativeCells = readFileSync(join(fixtures, `${name}_workbook.txt`), 'utf8');
+  const tableLines = readFileSync(join(fixtures, `${name}_report_lines.txt`), 'utf8').split('\n').slice(0, -1);
+  await waitForEnd(page);
+  await page.type('#report-title', title);
+
+  // The workbook: the native one's sheets, cells and charts.
+  await savedFile(page, '#save-workbook', dir, `${program}.xlsx`);
+  const cells = cellsOf(join(dir, `${program}.xlsx`));
+  if (cells !== nativeCells) {
+    const kept = join(tmpdir(), `${name}_workbook.page.txt`);
+    writeFileSync(kept, cells);
+    fail(`${name}: the page's workbook differs from the native one, first at ` +
+         `${firstDifference(nativeCells, cells)} (all of it in ${kept})`);
+  }
+
+  // The report: the print view, printed as the browser prints it.
+  await page.evaluate(() => {
+    window.printed = 0;
+    window.print = () => { window.printed += 1; };
+  });
+  await page.click('#print-report');
+  await page.waitForFunction(() => window.printed === 1, { timeout: 5000 })
+    .catch(() => fail(`${name}: "Tlacit spravu" does not open the print dialog`));
+  const pdf = join(dir, 'report.pdf');
+  writeFileSync(pdf, await page.pdf({ format: 'A4', printBackground: true }));
+  const text = execFileSync('pdftotext', ['-layout', '-fixed', '5.4189', pdf, '-'], { encoding: 'utf8' });
+  const missing = missingInOrder(tableLines, text);
+  if (missing.length > 0) {
+    const kept = join(tmpdir(), `${name}_report.page.pdf`);
+    writeFileSync(kept, readFileSync(pdf));
+    fail(`${name}: the printed report (${kept}) lacks table lines, in order:\n${missing.join('\n')}`);
+  }
+  const day = await page.evaluate(() => {
+    const d = new Date();
+    return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
+  });
+  const lastAnswer = `? ${session.answers.at(-1)}`;
+  for (const want of [title, `Datum:   ${day}`, `Program: ${program} 1.1.0`, 'Vstupy', lastAnswer]) {
+    if (!text.includes(want)) fail(`${name}: the printed report lacks "${want}"`);
+  }
+  const pages = Number(/Pages:\s+(\d+)/.exec(execFileSync('pdfinfo', [pdf], { encoding: 'utf8' }))[1]);
+  if (pages < 2) fail(`${name}: the printed report has ${pages} page`);
+  for (let p = 1; p <= pages; p++) {
+    if (!text.includes(`strana ${p} / ${pages}`)) fail(`${name}: the printed report's page ${p} has no number`);
+  }
+  const images = execFileSync('pdfimages', ['-list', pdf], { encoding: 'utf8' }).split('\n').slice(2).filter(Boolean);
+  if (images.length > 0) fail(`${name}: the printed report holds raster images:\n${images.join('\n')}`);
+  // The view is the page's only when printed.
+  if (await page.evaluate(() => getComputedStyle(document.getElementById('report')).display !== 'none')) {
+    fail(`${name}: the print view shows on the screen`);
+  }
+  if (!session.during) return;
+
+  // Pressed during a run, the run so far: where the run waits inside its
+  // first table, the run's sheet and that table's, not yet ended: its
+  // cells the first of the native one's, its title saying so.
+  const { answers, sheet } = session.during;
+  await page.evaluate((f) => { location.hash = f; }, `#${fragmentOf(session.answers.slice(0, answers), program)}`);
+  await page.waitForFunction(() => agromachPage.running() && agromachPage.waits >= 1, { timeout: 10000 })
+    .catch(() => fail(`${name}: the page does not replay the first answers`));
+  const during = mkdtempSync(join(dir, 'during-'));
+  await savedFile(page, '#save-workbook', during, `${program}.xlsx`);
+  const sheets = sheetsOf(cellsOf(join(during, `${program}.xlsx`)));
+  const names = [...sheets.keys()];
+  if (names.join('|') !== `Beh|${sheet}`) fail(`${name}: the workbook during the run has the sheets ${names}`);
+  const cellLines = (lines) => lines.split('\n').filter((line) => line.startsWith('cell\t'));
+  const whole = cellLines(sheetsOf(nativeCells).get(sheet));
+  whole[0] = whole[0].replace(`'${sheet}'`, `'${sheet} (neuplna)'`);
+  const sofar = cellLines(sheets.get(sheet));
+  if (sofar.length < 2 || sofar.some((line, i) => line !== whole[i])) {
+    fail(`${name}: the workbook during the run is not the first of the native one's cells:\n${sofar.join('\n')}`);
+  }
+}
+
+// The sessions, each with its fixtures NAME_workbook.txt and
+// NAME_report_lines.txt; `during`: the answers after which the run waits
+// inside its first table, and that table's sheet.
+const sessions = (fixtures) => [
+  {
+    name: 'plowcost_session',
+    program: 'plowcost',
+    answers: answersOf(join(fixtures, 'plowcost_session_answers.txt')),
+    during: { answers: 6, sheet: 'Tabulka C1=600000' },
+  },
+  {
+    name: 'obilniny_complex',
+    program: 'obilniny',
+    answers: [...answersOf(join(fixtures, 'obilniny_walkthrough_answers.txt')), '2', '2', '2', '5', '', '1', '', '0', '0'],
+  },
+];
+
 await main(async (opts) => {
-  const session = answersOf(join(opts.fixtures, 'plowcost_session_answers.txt'));
-  const nativeCells = readFileSync(join(opts.fixtures, 'plowcost_session_workbook.txt'), 'utf8');
-  const tableLines = readFileSync(join(opts.fixtures, 'plowcost_session_report_lines.txt'), 'utf8')
-    .split('\n')
-    .slice(0, -1);
   const dir = mkdtempSync(join(tmpdir(), 'page-documents-'));
   const server = await serveFolder(dirname(opts.page));
-  const address = `${server.url}${basename(opts.page)}`;
   try {
-    await withPage(
-      opts,
-      async (page) => {
-        await waitForEnd(page);
-        await page.type('#report-title', title);
-
-        // The workbook: the native one's sheets, cells and charts.
-        await savedFile(page, '#save-workbook', dir, 'plowcost.xlsx');
-        const cells = cellsOf(join(dir, 'plowcost.xlsx'));
-        if (cells !== nativeCells) {
-          writeFileSync(join(tmpdir(), 'plowcost_session_workbook.page.txt'), cells);
-          fail(`the page's workbook differs from the native one, first at ${firstDifference(nativeCells, cells)} ` +
-               `(all of it in ${join(tmpdir(), 'plowcost_session_workbook.page.txt')})`);
-        }
-
-        // The report: the print view, printed as the browser prints it.
-        await page.evaluate(() => {
-          window.printed = 0;
-          window.print = () => { window.printed += 1; };
-        });
-        await page.click('#print-report');
-        await page.waitForFunction(() => window.printed === 1, { timeout: 5000 })
-          .catch(() => fail('"Tlacit spravu" does not open the print dialog'));
-        const pdf = join(dir, 'report.pdf');
-        writeFileSync(pdf, await page.pdf({ format: 'A4', printBackground: true }));
-        const text = execFileSync('pdftotext', ['-layout', '-fixed', '5.4189', pdf, '-'], { encoding: 'utf8' });
-        const missing = missingInOrder(tableLines, text);
-        if (missing.length > 0) {
-          const kept = join(tmpdir(), 'plowcost_session_report.page.pdf');
-          writeFileSync(kept, readFileSync(pdf));
-          fail(`the printed report (${kept}) lacks table lines, in order:\n${missing.join('\n')}`);
-        }
-        const day = await page.evaluate(() => {
-          const d = new Date();
-          return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
-        });
-        for (const want of [title, `Datum:   ${day}`, 'Program: plowcost 1.1.0', 'Vstupy', 'Redo from start  ? 800000']) {
-          if (!text.includes(want)) fail(`the printed report lacks "${want}"`);
-        }
-        const pages = Number(/Pages:\s+(\d+)/.exec(execFileSync('pdfinfo', [pdf], { encoding: 'utf8' }))[1]);
-        if (pages < 2) fail(`the printed report has ${pages} page`);
-        for (let p = 1; p <= pages; p++) {
-          if (!text.includes(`strana ${p} / ${pages}`)) fail(`the printed report's page ${p} has no number`);
-        }
-        const images = execFileSync('pdfimages', ['-list', pdf], { encoding: 'utf8' }).split('\n').slice(2).filter(Boolean);
-        if (images.length > 0) fail(`the printed report holds raster images:\n${images.join('\n')}`);
-        // The view is the page's only when printed.
-        if (await page.evaluate(() => getComputedStyle(document.getElementById('report')).display !== 'none')) {
-          fail('the print view shows on the screen');
-        }
-
-        // Pressed during a run, the run so far: at the pause after the
-        // first table's rows, the run's sheet and that table's.
-        await page.evaluate((f) => { location.hash = f; }, `#${fragmentOf(session.slice(0, 6))}`);
-        await page.waitForFunction(() => agromachPage.running() && agromachPage.waits >= 1, { timeout: 10000 })
-          .catch(() => fail('the page does not replay the first answers'));
-        const during = mkdtempSync(join(dir, 'during-'));
-        await savedFile(page, '#save-workbook', during, 'plowcost.xlsx');
-        const sheets = sheetsOf(cellsOf(join(during, 'plowcost.xlsx')));
-        const names = [...sheets.keys()];
-        if (names.join('|') !== 'Beh|Tabulka C1=600000') fail(`the workbook during the run has the sheets ${names}`);
-        // The table is not ended while the run waits inside it: its cells
-        // are the first of the native one's, its title says so.
-        const cellLines = (text) => text.split('\n').filter((line) => line.startsWith('cell\t'));
-        const whole = cellLines(sheetsOf(nativeCells).get('Tabulka C1=600000'));
-        whole[0] = whole[0].replace("'Tabulka C1=600000'", "'Tabulka C1=600000 (neuplna)'");
-        const sofar = cellLines(sheets.get('Tabulka C1=600000'));
-        if (sofar.length < 2 || sofar.some((line, i) => line !== whole[i])) {
-          fail(`the workbook during the run is not the first of the native one's cells:\n${sofar.join('\n')}`);
-        }
-      },
-      `${address}#${fragmentOf(session)}`,
-    );
+    for (const session of sessions(opts.fixtures)) {
+      await withPage(
+        opts,
+        (page) => checkSession(page, session, opts.fixtures, mkdtempSync(join(dir, `${session.name}-`))),
+        `${server.url}${session.program}.html#${fragmentOf(session.answers, session.program)}`,
+      );
+    }
   } finally {
     await server.close();
     rmSync(dir, { recursive: true, force: true });

@@ -26,9 +26,9 @@ export function answersOf(file) {
   return readFileSync(file, 'latin1').split('\n').slice(0, -1).filter((line) => !line.startsWith('#'));
 }
 
-// The address's fragment of plowcost's answers (scenario/address.h).
-export const fragmentOf = (lines) =>
-  `plowcost=${lines.map((line) => `${line.replace(/[^A-Za-z0-9._~-]/g, (c) =>
+// The address's fragment of a program's answers (scenario/address.h).
+export const fragmentOf = (lines, program = 'plowcost') =>
+  `${program}=${lines.map((line) => `${line.replace(/[^A-Za-z0-9._~-]/g, (c) =>
     `%${c.charCodeAt(0).toString(16).toUpperCase().padStart(2, '0')}`)},`).join('')}`;
 
 export function fail(message) {
