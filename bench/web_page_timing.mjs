@@ -8,9 +8,9 @@
 //   (web_canvas_page.html), with the page's own marks of where that time
 //   goes (performance.mark, named agromach-...);
 //   the time from a key event to the frame that shows its effect, done
-//   (and begun), over the planner's walk-through, against the same keys on
-//   that canvas page,
-//   whose bare key handler draws one cell a key;
+//   (and begun), over the planner's walk-through three times, against the
+//   same keys on that canvas page, whose bare key handler draws one cell a
+//   key, typed in turn;
 //   the processor time the browser's processes take while a page waits for
 //   a key at the planner's title, against a bare page whose text field has
 //   the focus (and its caret blinks), a few seconds each, interleaved; each
@@ -133,19 +133,30 @@ try {
     await field.close();
   }
 
-  const planner = await open(join(build, 'obilniny.html'));
-  await typeWalkThrough(planner, () => agromachPage.waits > 0);
-  await new Promise((done) => setTimeout(done, 100));
-  const [keys, keysBegun] = await planner.evaluate(() => [window.frameTimings.keyToFrame, window.frameTimings.keyToFrameBegun]);
-  await planner.close();
-  const reference = await open(canvasPage);
-  await typeWalkThrough(reference, () => true);
-  await new Promise((done) => setTimeout(done, 100));
-  const [referenceKeys, referenceKeysBegun] = await reference.evaluate(() => [
-    window.frameTimings.keyToFrame,
-    window.frameTimings.keyToFrameBegun,
-  ]);
-  await reference.close();
+  // The walk-through's keys, on the planner's page and on the canvas page
+  // in turn, a few times each: one typing alone gives a median that moves
+  // by half from one run to the next.
+  const keyRounds = 3;
+  const keys = [];
+  const keysBegun = [];
+  const referenceKeys = [];
+  const referenceKeysBegun = [];
+  const typeKeys = async (file, ready, done, begun) => {
+    const page = await open(file);
+    await typeWalkThrough(page, ready);
+    await new Promise((wait) => setTimeout(wait, 100));
+    const [timed, timedBegun] = await page.evaluate(() => [
+      window.frameTimings.keyToFrame,
+      window.frameTimings.keyToFrameBegun,
+    ]);
+    done.push(...timed);
+    begun.push(...timedBegun);
+    await page.close();
+  };
+  for (let round = 0; round < keyRounds; round++) {
+    await typeKeys(join(build, 'obilniny.html'), () => agromachPage.waits > 0, keys, keysBegun);
+    await typeKeys(canvasPage, () => true, referenceKeys, referenceKeysBegun);
+  }
 
   console.log(`web pages, ${runs} openings each, headless Chromium`);
   for (const program of pages) {
