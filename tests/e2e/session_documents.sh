@@ -24,7 +24,8 @@ check() {
   local name=$1 program=$2
   "$program" --plain "${@:3}" --export "$dir/$name.xlsx" --report "$dir/$name.pdf" \
     --title "Jana Novakova, cvicenie 3" <"$dir/$name.answers" >/dev/null
-  /usr/bin/python3 "$here/../support/workbook_cells.py" "$dir/$name.xlsx" >"$dir/$name.cells"
+  /usr/bin/python3 "$here/../support/workbook_cells.py" "$dir/$name.xlsx" \
+    "$("$program" --version | sed -n '1s/.* //p')" >"$dir/$name.cells"
   if ! diff -u "$fixtures/${name}_workbook.txt" "$dir/$name.cells" >"$dir/$name.diff"; then
     head -40 "$dir/$name.diff" >&2
     echo "FAIL: the native workbook of $name is not ${name}_workbook.txt" >&2

@@ -8,16 +8,20 @@
 # ranges, lines and markers), fields separated by tabs. Two workbooks
 # that print the same hold the same cells and charts: the page's and the
 # native one of the same answers are compared so. The day of the run (a
-# cell or a creation date of the form 2026-12-25) is written as DAY, so
-# that the output does not depend on when the run was made.
+# cell or a creation date of the form 2026-12-25) is written as DAY, and
+# the program's version (a cell of the form 1.2.0, and in the subject) as
+# VERSION, so that the output does not depend on when the run was made or
+# which release made it. Given a VERSION, only that one is written so, and
+# any other stays as it is.
 #
-#   python3 workbook_cells.py BOOK.xlsx
+#   python3 workbook_cells.py BOOK.xlsx [VERSION]
 import re
 import sys
 
 import openpyxl
 
 day = re.compile(r"^\d{4}-\d\d-\d\d$")
+version = re.compile(re.escape(sys.argv[2]) + "$" if len(sys.argv) > 2 else r"\b\d+\.\d+\.\d+$")
 
 
 def text_of(title):
@@ -46,7 +50,8 @@ def axis_of(a):
 
 
 book = openpyxl.load_workbook(sys.argv[1])
-lines = [["title", book.properties.title], ["subject", book.properties.subject]]
+subject = book.properties.subject
+lines = [["title", book.properties.title], ["subject", subject and version.sub("VERSION", subject)]]
 for sheet in book.worksheets:
     lines.append(["sheet", sheet.title])
     for row in sheet.iter_rows():
@@ -56,6 +61,8 @@ for sheet in book.worksheets:
             value = c.value
             if isinstance(value, str) and day.match(value):
                 value = "DAY"
+            elif isinstance(value, str) and version.fullmatch(value):
+                value = "VERSION"
             bold = "bold" if c.font.b else "-"
             lines.append(["cell", c.coordinate, type(value).__name__, c.number_format, bold, repr(value)])
     for key, d in sorted(sheet.column_dimensions.items()):

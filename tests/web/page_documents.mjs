@@ -111,7 +111,7 @@ async function checkSession(page, session, fixtures, dir) {
     return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
   });
   const lastAnswer = `? ${session.answers.at(-1)}`;
-  for (const want of [title, `Datum:   ${day}`, `Program: ${program} 1.1.0`, 'Vstupy', lastAnswer]) {
+  for (const want of [title, `Datum:   ${day}`, `Program: ${program} ${process.env.AGROMACH_VERSION}`, 'Vstupy', lastAnswer]) {
     if (!text.includes(want)) fail(`${name}: the printed report lacks "${want}"`);
   }
   const pages = Number(/Pages:\s+(\d+)/.exec(execFileSync('pdfinfo', [pdf], { encoding: 'utf8' }))[1]);
