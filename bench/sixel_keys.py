@@ -16,11 +16,12 @@ the bytes per key of both and their ratio, key by key and in all.
 import os
 import pty
 import select
-import signal
 import struct
 import sys
 import fcntl
 import termios
+
+import pty_child
 
 VT340_ATTRIBUTES = b"\x1b[?63;1;2;4;6;9;15;16;22;28c"
 CELL_REPLY = b"\x1b[6;19;9t"
@@ -75,14 +76,7 @@ def session(binary: str, sixel: bool) -> list:
             costs.append(len(read_until_quiet(fd, answer)))
         return costs
     finally:
-        os.kill(pid, signal.SIGTERM)
-        try:
-            while os.read(fd, 65536):
-                pass
-        except OSError:
-            pass
-        os.waitpid(pid, 0)
-        os.close(fd)
+        pty_child.end(pid, fd)
 
 
 def main() -> None:

@@ -18,7 +18,6 @@ program finds out and runs in its terminal.
 """
 import os
 import pty
-import signal
 import statistics
 import struct
 import sys
@@ -27,6 +26,8 @@ import fcntl
 import termios
 import time
 import select
+
+import pty_child
 
 
 # What xterm as a VT340 answers to the primary device attributes.
@@ -55,14 +56,7 @@ def one_run(argv: list, marker: bytes, display: dict = None, answer: bytes = b""
                 answer = b""
         return time.perf_counter() - start
     finally:
-        os.kill(pid, signal.SIGTERM)
-        try:
-            while os.read(fd, 65536):
-                pass
-        except OSError:
-            pass
-        os.waitpid(pid, 0)
-        os.close(fd)
+        pty_child.end(pid, fd)
 
 
 def main() -> None:
