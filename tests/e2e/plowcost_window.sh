@@ -17,28 +17,8 @@ here=$(dirname "$0")
 source "$here/xvfb_lib.sh"
 source "$here/window_lib.sh"
 
-work=$(mktemp -d)
-keep=0
-xvfb_pid=""
-wm_pid=""
-program_pid=""
-cleanup() {
-  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
-  if [ -n "$wm_pid" ]; then kill "$wm_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  if [ "$keep" = 0 ]; then rm -rf "$work"; fi
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  echo "the screenshots, the model's PNG and the logs are in $work" >&2
-  keep=1
-  exit 1
-}
-
 screen_size=1024x768
-start_xvfb "$work" ${screen_size}x24 || fail "Xvfb did not start"
-export DISPLAY=$xvfb_display
+xvfb_test "the screenshots, the model's PNG and the logs" ${screen_size}x24 program_pid wm_pid
 # A window manager of no keys of its own: full screen is its to grant.
 cat >"$work/rc.xml" <<'XML'
 <?xml version="1.0"?>

@@ -19,25 +19,7 @@ source "$here/walkthrough_answers.sh"
 source "$here/xvfb_lib.sh"
 source "$here/window_lib.sh"
 
-work=$(mktemp -d)
-keep=0
-xvfb_pid=""
-program_pid=""
-cleanup() {
-  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  if [ "$keep" = 0 ]; then rm -rf "$work"; fi
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  echo "the screenshots, the model's PNG, the scenarios and the logs are in $work" >&2
-  keep=1
-  exit 1
-}
-
-start_xvfb "$work" 1600x1200x24 || fail "Xvfb did not start"
-export DISPLAY=$xvfb_display
+xvfb_test "the screenshots, the model's PNG, the scenarios and the logs" 1600x1200x24 program_pid
 
 obilniny_answers=("${walk_through[@]}" 2 2 2 5 "" 1 "" 0 0)
 plowcost_answers=("" "" "" 1 600000 1 "" 1 0 0)

@@ -11,25 +11,7 @@ set -euo pipefail
 source "$(dirname "$0")/xvfb_lib.sh"
 binary=$1
 check=$2
-work=$(mktemp -d)
-xvfb_pid=""
-xterm_pid=""
-keep=0
-cleanup() {
-  [ -z "$xterm_pid" ] || kill "$xterm_pid" 2>/dev/null || true
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-  [ "$keep" = 1 ] || rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  echo "(screenshots and logs kept in $work)" >&2
-  keep=1
-  exit 1
-}
-
-start_xvfb "$work" 1024x768x24 || fail "Xvfb did not start"
-export DISPLAY=$xvfb_display
+xvfb_test "the screenshots and the logs" 1024x768x24 xterm_pid
 
 # The terminal's cell in pixels as its pseudo-terminal has it, then the
 # program.

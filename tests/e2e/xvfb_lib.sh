@@ -19,6 +19,37 @@ start_xvfb() {
   xvfb_display=":$(head -n 1 "$1/display")"
 }
 
+# xvfb_test WHAT SCREEN [PID_VARIABLE...]: the test's folder `work`, a
+# virtual X server of SCREEN as DISPLAY, and `fail MESSAGE`, which keeps the
+# folder and says that WHAT are in it. At the exit the processes whose ids
+# the named variables hold then are ended, the X server last, and the
+# folder is removed unless kept.
+xvfb_test() {
+  xvfb_test_kept=$1
+  xvfb_test_pids=("${@:3}" xvfb_pid)
+  local name
+  for name in "${xvfb_test_pids[@]}"; do printf -v "$name" '%s' ""; done
+  work=$(mktemp -d)
+  keep=0
+  trap xvfb_test_end EXIT
+  fail() {
+    echo "FAIL: $*" >&2
+    echo "$xvfb_test_kept are in $work" >&2
+    keep=1
+    exit 1
+  }
+  start_xvfb "$work" "$2" || fail "Xvfb did not start"
+  export DISPLAY=$xvfb_display
+}
+
+xvfb_test_end() {
+  local name
+  for name in "${xvfb_test_pids[@]}"; do
+    if [ -n "${!name}" ]; then kill "${!name}" 2>/dev/null || true; fi
+  done
+  if [ "$keep" = 0 ]; then rm -rf "$work"; fi
+}
+
 # await_end PID: waits up to 5 s for PID, a child of this shell, to end and
 # sets `status` to its exit status; `status` stays empty while it runs.
 await_end() {
