@@ -41,7 +41,12 @@ def main():
     with open(source, encoding="utf-8") as f:
         markdown = f.read()
     text = []
-    for version, date, lines in entries(markdown):
+    sections = list(entries(markdown))
+    # Releases of one day follow each other an hour apart, newest last, so
+    # that each entry is dated after the one before it.
+    later = [sum(1 for _, older, _ in sections[i + 1:] if older == date)
+             for i, (_, date, _) in enumerate(sections)]
+    for (version, date, lines), hours in zip(sections, later):
         text.append(f"{package} ({version}) unstable; urgency=medium\n\n")
         for kind, line in lines:
             line = line.replace("`", "")
@@ -53,7 +58,7 @@ def main():
                 text.append(textwrap.fill(line, width=79, initial_indent="  * ",
                                           subsequent_indent="    ") + "\n")
         when = datetime.datetime.strptime(date, "%Y-%m-%d").replace(
-            tzinfo=datetime.timezone.utc)
+            tzinfo=datetime.timezone.utc) + datetime.timedelta(hours=hours)
         text.append(f"\n -- {maintainer}  {when.strftime('%a, %d %b %Y %H:%M:%S %z')}\n\n")
     if not text:
         sys.exit(f"{source}: no section '## VERSION (YYYY-MM-DD)'")
