@@ -145,11 +145,13 @@ var agromachPage = (function () {
   }
   performance.mark('agromach-stored');
 
-  // The mark blinks as the window's does, shown for half the period, then
-  // hidden: a timer flips its opacity twice a period, which the browser
+  // The mark blinks as the browser's own text caret does (half a second
+  // shown, half a second hidden; the window blinks as a graphics card's
+  // cursor, twice as fast): a timer flips its opacity, which the browser
   // composites without painting, where an animation of its visibility would
-  // have it restyle the page at every frame while it waits for a key.
-  const blinkHalfPeriod = 267;
+  // have it restyle the page at every frame while it waits for a key. Each
+  // flip is a frame the browser makes, the most of what it does meanwhile.
+  const blinkHalfPeriod = 500;
   let blinkTimer = null;
   const blink = (on) => {
     clearInterval(blinkTimer);
