@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/test_names.h"
@@ -27,18 +28,21 @@ struct LineCase {
   std::string error;
 };
 
-class CommandLineParse : public testing::TestWithParam<LineCase> {};
-
-TEST_P(CommandLineParse, GivesTheRequest) {
-  const LineCase& c = GetParam();
-  std::vector<std::string> args{"plowcost"};
-  args.insert(args.end(), c.args.begin(), c.args.end());
+// The command line of PROGRAM with ARGS after its name.
+CommandLine parsed(const char* program, std::vector<std::string> args, bool accepts_printer) {
+  args.insert(args.begin(), program);
   std::vector<char*> argv;
   argv.reserve(args.size() + 1);
   for (auto& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
-  const CommandLine line =
-      parse_command_line(static_cast<int>(args.size()), argv.data(), c.accepts_printer);
+  return parse_command_line(static_cast<int>(args.size()), argv.data(), accepts_printer);
+}
+
+class CommandLineParse : public testing::TestWithParam<LineCase> {};
+
+TEST_P(CommandLineParse, GivesTheRequest) {
+  const LineCase& c = GetParam();
+  const CommandLine line = parsed("plowcost", c.args, c.accepts_printer);
   EXPECT_EQ(line.action, c.action);
   EXPECT_EQ(line.error, c.error);
   if (c.action == Action::run) {
@@ -144,12 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The command line of a program that does not print, after its name.
 CommandLine parsed_without_printer(std::vector<std::string> args) {
-  args.insert(args.begin(), "obilniny");
-  std::vector<char*> argv;
-  argv.reserve(args.size() + 1);
-  for (auto& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  return parse_command_line(static_cast<int>(args.size()), argv.data(), false);
+  return parsed("obilniny", std::move(args), false);
 }
 
 // --contrast chooses the palette of the window and the terminal, in both
@@ -274,13 +273,7 @@ class ClassSetOptions : public testing::TestWithParam<ClassSetCase> {};
 
 TEST_P(ClassSetOptions, GiveTheRequest) {
   const ClassSetCase& c = GetParam();
-  std::vector<std::string> args{"plowcost"};
-  args.insert(args.end(), c.args.begin(), c.args.end());
-  std::vector<char*> argv;
-  argv.reserve(args.size() + 1);
-  for (auto& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  const CommandLine line = parse_command_line(static_cast<int>(args.size()), argv.data(), true);
+  const CommandLine line = parsed("plowcost", c.args, true);
   EXPECT_EQ(line.error, c.error);
   if (c.error.empty()) {
     EXPECT_EQ(line.class_file, "trieda.txt");
