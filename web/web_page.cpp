@@ -4,6 +4,8 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -124,7 +126,10 @@ class PagePrinter final : public PrinterDevice {
 
 }  // namespace
 
-WebPage::WebPage() : shown_pixels_(canvas_pixel_count), rgba_(canvas_pixel_count * 4) {
+// The buffers are left as they come, untouched until painted: memory a page
+// has not yet used costs its first use, and that is on the way to the first
+// screen.
+WebPage::WebPage() : shown_pixels_(new std::uint8_t[canvas_pixel_count]) {
   for (int code = 0; code < key_code_count; ++code) {
     const auto name = std::string(key_code_name(static_cast<KeyCode>(code)));
     page_define_key(name.c_str(), code << key_code_shift);
@@ -136,7 +141,7 @@ WebPage::WebPage() : shown_pixels_(canvas_pixel_count), rgba_(canvas_pixel_count
 }
 
 void WebPage::present(const ScreenModel& model) {
-  const CanvasPixels pixels(shown_pixels_.data(), shown_pixels_.size());
+  const CanvasPixels pixels(shown_pixels_.get(), canvas_pixel_count);
   if (!painted_ || page_contrast() != (contrast_ == Contrast::high ? 1 : 0) ||
       page_picture_size() != picture_size_) {
     canvas_pixels(model, pixels);
@@ -192,20 +197,22 @@ void WebPage::paint(const CellArea& area) {
     width = ScreenModel::canvas_width;
     height = ScreenModel::canvas_height;
   }
+  // A pixel as the canvas takes it, from its red, green and blue (the
+  // WebAssembly's memory is little-endian).
+  const auto rgba = [](const Rgb& rgb) {
+    return std::uint32_t{rgb.r} | std::uint32_t{rgb.g} << 8U | std::uint32_t{rgb.b} << 16U |
+           std::uint32_t{0xFF} << 24U;
+  };
   std::size_t i = 0;
   if (width == ScreenModel::canvas_width && height == ScreenModel::canvas_height) {
-    const Palette& palette = palette_of(contrast_);
+    std::array<std::uint32_t, 16> colors{};
+    std::transform(palette_of(contrast_).begin(), palette_of(contrast_).end(), colors.begin(),
+                   rgba);
+    room_for(static_cast<std::size_t>(x1 - x0) * static_cast<std::size_t>(y1 - y0));
     for (int y = y0; y < y1; ++y) {
-      for (int x = x0; x < x1; ++x, i += 4) {
-        const Rgb rgb =
-            palette[shown_pixels_[static_cast<std::size_t>(y) * ScreenModel::canvas_width +
-                                  static_cast<std::size_t>(x)] &
-                    0x0F];
-        rgba_[i] = rgb.r;
-        rgba_[i + 1] = rgb.g;
-        rgba_[i + 2] = rgb.b;
-        rgba_[i + 3] = 0xFF;
-      }
+      const std::uint8_t* line =
+          &shown_pixels_[static_cast<std::size_t>(y) * ScreenModel::canvas_width];
+      for (int x = x0; x < x1; ++x) rgba_[i++] = colors[line[x] & 0x0F];
     }
   } else {
     // Smaller than the canvas: the window's averaged picture, of which the
@@ -223,18 +230,20 @@ void WebPage::paint(const CellArea& area) {
     const ScaleAxis& rows = scale_->rows();
     std::tie(x0, x1, y0, y1) =
         std::tuple(columns.begin(x0), columns.end(x1 - 1), rows.begin(y0), rows.end(y1 - 1));
+    room_for(static_cast<std::size_t>(x1 - x0) * static_cast<std::size_t>(y1 - y0));
     for (int y = y0; y < y1; ++y) {
-      for (int x = x0; x < x1; ++x, i += 4) {
-        const Rgb rgb = scale_->pixel(x, y, color_at);
-        rgba_[i] = rgb.r;
-        rgba_[i + 1] = rgb.g;
-        rgba_[i + 2] = rgb.b;
-        rgba_[i + 3] = 0xFF;
-      }
+      for (int x = x0; x < x1; ++x) rgba_[i++] = rgba(scale_->pixel(x, y, color_at));
     }
   }
-  page_paint(rgba_.data(), x0, y0, x1 - x0, y1 - y0, width, height);
+  page_paint(reinterpret_cast<const std::uint8_t*>(rgba_.get()), x0, y0, x1 - x0, y1 - y0, width,
+             height);
   painted_ = true;
+}
+
+void WebPage::room_for(std::size_t pixels) {
+  if (pixels <= rgba_room_) return;
+  rgba_.reset(new std::uint32_t[pixels]);
+  rgba_room_ = pixels;
 }
 
 void WebPage::show_mark() {

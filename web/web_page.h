@@ -89,12 +89,20 @@ class WebPage final : public Presentation {
   // The shown pixels of the cells in `area`, in the palette and at the size
   // of the last whole paint.
   void paint(const CellArea& area);
+  // Room in rgba_ for a picture of `pixels` pixels.
+  void room_for(std::size_t pixels);
   void show_mark();
   // The graph's legend and text alternative, or none.
   void show_graph(const results::Graph* graph);
 
-  std::vector<std::uint8_t> shown_pixels_;
-  std::vector<std::uint8_t> rgba_;
+  // Written whole at the first present, before any of it is read.
+  std::unique_ptr<std::uint8_t[]> shown_pixels_;
+  // The pixels painted last, as the canvas takes them (red, green, blue and
+  // opacity a byte each, in that order in memory), room for the largest
+  // picture painted so far: the averaged picture of a window a little
+  // narrower than 640 device pixels has more pixels than the canvas.
+  std::unique_ptr<std::uint32_t[]> rgba_;
+  std::size_t rgba_room_ = 0;
   bool painted_ = false;
   Contrast contrast_ = Contrast::normal;
   int picture_size_ = 0;

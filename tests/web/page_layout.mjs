@@ -12,7 +12,7 @@ import { canvasColors, checkPicture, fail, main, reference, withPage } from './p
 
 const sizes = [
   [320, 568], [568, 320], [375, 667], [667, 375], [768, 1024],
-  [1024, 768], [1280, 800], [800, 1280], [1920, 1080], [1080, 1920],
+  [600, 800], [1024, 768], [1280, 800], [800, 1280], [1920, 1080], [1080, 1920],
 ];
 
 async function canvasRgb(page) {
