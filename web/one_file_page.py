@@ -8,7 +8,8 @@ PAGE.html is what the link wrote beside PAGE.js (its script) and PAGE.wasm.
 The WebAssembly goes into the script compressed and in base64, in place of
 packed_wasm.js's marker; the script, and before it INFLATE.js (the inflate
 of browsers without a DecompressionStream), go into the page in place of the
-link's script element. PAGE.js and PAGE.wasm are removed. A page that cannot
+link's script element, the inflate as text that the script runs only where
+it is wanted. PAGE.js and PAGE.wasm are removed. A page that cannot
 be made is removed too, so that the next build links it again.
 """
 import base64
@@ -19,10 +20,10 @@ import zlib
 MARKER = '@AGROMACH_PACKED_WASM@'
 
 
-def inline(script):
+def inline(script, attributes=''):
     if '</script' in script.lower():
         raise ValueError('a script holds "</script"')
-    return '<script>\n%s\n</script>' % script
+    return '<script%s>\n%s\n</script>' % (attributes, script)
 
 
 def one_file(page, inflate):
@@ -41,7 +42,7 @@ def one_file(page, inflate):
     element = '<script async type="text/javascript" src="%s"></script>' % os.path.basename(stem + '.js')
     if html.count(element) != 1:
         raise ValueError('the page does not hold its script element once: %s' % element)
-    html = html.replace(element, inline(inflater.strip()) + '\n' + inline(script.replace(MARKER, packed)))
+    html = html.replace(element, inline(inflater.strip(), ' type="text/plain" id="agromach-inflate"') + '\n' + inline(script.replace(MARKER, packed)))
     with open(page + '.tmp', 'w', encoding='utf-8') as f:
         f.write(html)
     os.replace(page + '.tmp', page)

@@ -2,7 +2,8 @@
 // The program's WebAssembly travels inside the page compressed (zlib's
 // format) and in base64, in place of the marker below (one_file_page.py puts
 // it there). The browser's own DecompressionStream unpacks it; a browser
-// without one uses pako's inflate, which the page carries for it.
+// without one uses pako's inflate, which the page carries for it as text
+// (the script element agromach-inflate, of a type no browser runs).
 //
 // On the way to the first screen every wait counts: the base64 is decoded
 // by the browser where it can (Uint8Array.fromBase64, 30 times as fast as a
@@ -23,20 +24,32 @@ Module['instantiateWasm'] = (imports, receive) => {
     for (let i = 0; i < text.length; i++) packed[i] = text.charCodeAt(i);
   }
   performance.mark('agromach-decoded');
+  // The program runs from its start to its first wait for a key. It is
+  // started here rather than by the runtime (-sINVOKE_RUN=0), which would
+  // end it once it waits: its main never returns (a run ends in the control
+  // that starts the next), and ending a program that waits is an exception
+  // thrown through every frame of the way there.
+  const begin = (instance, module) => {
+    receive(instance, module);
+    try {
+      Module['_main'](0, 0);
+    } catch (error) {
+      handleException(error);
+    }
+  };
   const start = (wasm) => {
     performance.mark('agromach-unpacked');
     let module;
     try {
       module = new WebAssembly.Module(wasm);
     } catch (error) {
-      WebAssembly.instantiate(wasm, imports).then((made) => receive(made.instance, made.module), abort);
+      WebAssembly.instantiate(wasm, imports).then((made) => begin(made.instance, made.module), abort);
       return;
     }
     performance.mark('agromach-compiled');
     const instance = new WebAssembly.Instance(module, imports);
     performance.mark('agromach-instantiated');
-    // The program runs from here to its first wait for a key.
-    receive(instance, module);
+    begin(instance, module);
   };
   let unpacked;
   if (typeof DecompressionStream === 'function') {
@@ -48,7 +61,14 @@ Module['instantiateWasm'] = (imports, receive) => {
     });
     unpacked = new Response(bytes.pipeThrough(new DecompressionStream('deflate'))).arrayBuffer();
   } else {
-    unpacked = Promise.resolve().then(() => pako.inflate(packed));
+    // The inflate travels as text, which costs no time to a browser that
+    // never runs it.
+    unpacked = Promise.resolve().then(() => {
+      const inflate = document.createElement('script');
+      inflate.textContent = document.getElementById('agromach-inflate').textContent;
+      document.head.append(inflate);
+      return pako.inflate(packed);
+    });
   }
   unpacked.then(start, abort);
   return {};

@@ -443,8 +443,15 @@ var agromachPage = (function () {
     });
   }
 
-  // The lines that appeared on the screen, one a line, for the log.
+  // The lines that appeared on the screen, one a line, for the log. Until
+  // the first screen has been shown they wait, so that the frame that shows
+  // it lays out no text (the log's text is laid out, if never seen).
+  const untoldYet = [];
   function announce(lines) {
+    if (!controlsShown) {
+      untoldYet.push(...lines);
+      return;
+    }
     for (const said of lines) {
       const entry = document.createElement('div');
       entry.textContent = said;
@@ -841,6 +848,7 @@ var agromachPage = (function () {
     if (controlsShown) return;
     controlsShown = true;
     document.body.classList.add('ready');
+    announce(untoldYet.splice(0));
     fitText();
     if (document.activeElement === screen) answer.focus({ preventScroll: true });
   }
