@@ -2,15 +2,15 @@
 # SPDX-License-Identifier: MIT
 """Makes a linked page one file that fetches nothing.
 
-    one_file_page.py PAGE.html INFLATE.js
+    one_file_page.py PAGE.html INFLATE.js UNPACK.js
 
 PAGE.html is what the link wrote beside PAGE.js (its script) and PAGE.wasm.
-The WebAssembly goes into the script compressed and in base64, in place of
-packed_wasm.js's marker; the script, and before it INFLATE.js (the inflate
-of browsers without a DecompressionStream), go into the page in place of the
-link's script element, the inflate as text that the script runs only where
-it is wanted. PAGE.js and PAGE.wasm are removed. A page that cannot
-be made is removed too, so that the next build links it again.
+The WebAssembly goes into UNPACK.js compressed and in base64, in place of
+its marker; in place of the link's script element go INFLATE.js (the
+inflate of browsers without a DecompressionStream) as text that UNPACK.js
+runs only where it is wanted, then UNPACK.js, then the page's script.
+PAGE.js and PAGE.wasm are removed. A page that cannot be made is removed
+too, so that the next build links it again.
 """
 import base64
 import os
@@ -26,7 +26,7 @@ def inline(script, attributes=''):
     return '<script%s>\n%s\n</script>' % (attributes, script)
 
 
-def one_file(page, inflate):
+def one_file(page, inflate, unpack):
     stem = page[: -len('.html')]
     with open(page, encoding='utf-8') as f:
         html = f.read()
@@ -36,13 +36,18 @@ def one_file(page, inflate):
         wasm = f.read()
     with open(inflate, encoding='utf-8') as f:
         inflater = f.read()
-    if script.count(MARKER) != 1:
-        raise ValueError('the script holds %d markers of the WebAssembly, not one' % script.count(MARKER))
+    with open(unpack, encoding='utf-8') as f:
+        unpacker = f.read()
+    if unpacker.count(MARKER) != 1:
+        raise ValueError('%s holds %d markers of the WebAssembly, not one' % (unpack, unpacker.count(MARKER)))
     packed = base64.b64encode(zlib.compress(wasm, 9)).decode('ascii')
     element = '<script async type="text/javascript" src="%s"></script>' % os.path.basename(stem + '.js')
     if html.count(element) != 1:
         raise ValueError('the page does not hold its script element once: %s' % element)
-    html = html.replace(element, inline(inflater.strip(), ' type="text/plain" id="agromach-inflate"') + '\n' + inline(script.replace(MARKER, packed)))
+    html = html.replace(element, '\n'.join((
+        inline(inflater.strip(), ' type="text/plain" id="agromach-inflate"'),
+        inline(unpacker.replace(MARKER, packed)),
+        inline(script))))
     with open(page + '.tmp', 'w', encoding='utf-8') as f:
         f.write(html)
     os.replace(page + '.tmp', page)
@@ -51,9 +56,9 @@ def one_file(page, inflate):
 
 
 def main():
-    page, inflate = sys.argv[1:]
+    page, inflate, unpack = sys.argv[1:]
     try:
-        one_file(page, inflate)
+        one_file(page, inflate, unpack)
     except (OSError, ValueError) as error:
         for made in (page, page + '.tmp'):
             if os.path.exists(made):

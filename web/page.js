@@ -9,7 +9,8 @@
 // counters.
 //
 // The way to the program's first screen is marked for the benchmarks
-// (performance marks named agromach-..., packed_wasm.js marks its steps).
+// (performance marks named agromach-..., unpack.js and packed_wasm.js mark
+// theirs).
 //
 // Keys typed while the screen has the focus go to the program, mapped as
 // the window maps its keys: printable ASCII as typed, the editor's named
@@ -724,13 +725,10 @@ var agromachPage = (function () {
   let documentsPart = null;
   function documentsWriter() {
     if (documentsPart === null) {
-      // Unpacked as the page's WebAssembly is (packed_wasm.js).
-      const packed = Uint8Array.from(atob(agromachDocumentsPart), (c) => c.charCodeAt(0));
-      const unpacked =
-        typeof DecompressionStream === 'function'
-          ? new Response(new Blob([packed]).stream().pipeThrough(new DecompressionStream('deflate'))).text()
-          : Promise.resolve().then(() => new TextDecoder().decode(pako.inflate(packed)));
-      documentsPart = unpacked.then((source) => new Function(`${source}; return agromachDocuments;`)());
+      // Unpacked as the page's WebAssembly is (unpack.js).
+      documentsPart = agromachUnpack(agromachDocumentsPart).then((bytes) =>
+        new Function(`${new TextDecoder().decode(bytes)}; return agromachDocuments;`)(),
+      );
     }
     return documentsPart;
   }
