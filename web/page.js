@@ -189,6 +189,8 @@ var agromachPage = (function () {
     },
 
     contrast: () => (contrastBox.checked ? 1 : 0),
+    // Whether the canvas is as it came, opaque black, never painted.
+    canvasBlank: () => !painted,
     pictureSize: () => averaged,
 
     startRun() {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <variant>
 
 #include "pixels/canvas_pixels.h"
@@ -28,6 +29,7 @@ EM_JS(void, page_define_palette, (int contrast, const std::uint8_t* rgb),
 EM_JS(void, page_start_run, (), { agromachPage.startRun(); });
 EM_JS(int, page_contrast, (), { return agromachPage.contrast(); });
 EM_JS(int, page_picture_size, (), { return agromachPage.pictureSize(); });
+EM_JS(int, page_canvas_blank, (), { return agromachPage.canvasBlank() ? 1 : 0; });
 EM_JS(void, page_paint,
       (const std::uint8_t* rgba, int x, int y, int width, int height, int whole_width,
        int whole_height),
@@ -178,10 +180,71 @@ void WebPage::ScrolledOff::row_scrolled_off(const std::string& row) {
   page_scrolled_off(row.c_str(), cleared_since_present(screen()));
 }
 
+namespace {
+
+// The width and height of the picture of the page's size `size`: the
+// canvas's, or the averaged picture's smaller than it.
+std::pair<int, int> picture_dimensions(int size) {
+  const int width = size >> 16;
+  const int height = size & 0xFFFF;
+  if (width <= 0 || height <= 0 || width > ScreenModel::canvas_width ||
+      height > ScreenModel::canvas_height * 2) {
+    return {ScreenModel::canvas_width, ScreenModel::canvas_height};
+  }
+  return {width, height};
+}
+
+}  // namespace
+
 void WebPage::paint() {
   contrast_ = page_contrast() != 0 ? Contrast::high : Contrast::normal;
   picture_size_ = page_picture_size();
-  paint(CellArea{});
+  if (picture_dimensions(picture_size_).first == ScreenModel::canvas_width &&
+      page_canvas_blank() != 0) {
+    paint_on_blank();
+  } else {
+    paint(CellArea{});
+  }
+}
+
+void WebPage::paint_on_blank() {
+  // Colour 0 is black in both palettes, as a canvas is before it is first
+  // painted: the bands of rows with pixels of any other colour are painted,
+  // each from its first such column to its last, and at least one cell.
+  static_assert(ega_palette[0] == Rgb{} && high_contrast_palette[0] == Rgb{});
+  const auto lit = [this](int row, int col) {
+    for (int dy = 0; dy < ScreenModel::cell_height; ++dy) {
+      const std::size_t at = static_cast<std::size_t>(((row - 1) * ScreenModel::cell_height + dy) *
+                                                          ScreenModel::canvas_width +
+                                                      (col - 1) * ScreenModel::cell_width);
+      for (int dx = 0; dx < ScreenModel::cell_width; ++dx) {
+        if (shown_pixels_[at + static_cast<std::size_t>(dx)] != 0) return true;
+      }
+    }
+    return false;
+  };
+  std::optional<CellArea> band;
+  bool any = false;
+  for (int row = 1; row <= ScreenModel::rows + 1; ++row) {
+    int first = 0;
+    int last = 0;
+    for (int col = 1; row <= ScreenModel::rows && col <= ScreenModel::width; ++col) {
+      if (!lit(row, col)) continue;
+      if (first == 0) first = col;
+      last = col;
+    }
+    if (first != 0) {
+      if (!band) band = CellArea{row, row, first, last};
+      band->first_col = std::min(band->first_col, first);
+      band->last_col = std::max(band->last_col, last);
+      band->last_row = row;
+    } else if (band) {
+      paint(*band);
+      any = true;
+      band.reset();
+    }
+  }
+  if (!any) paint(CellArea{1, 1, 1, 1});
 }
 
 void WebPage::paint(const CellArea& area) {
@@ -190,13 +253,7 @@ void WebPage::paint(const CellArea& area) {
   int x1 = area.last_col * ScreenModel::cell_width;
   int y0 = (area.first_row - 1) * ScreenModel::cell_height;
   int y1 = area.last_row * ScreenModel::cell_height;
-  int width = picture_size_ >> 16;
-  int height = picture_size_ & 0xFFFF;
-  if (width <= 0 || height <= 0 || width > ScreenModel::canvas_width ||
-      height > ScreenModel::canvas_height * 2) {
-    width = ScreenModel::canvas_width;
-    height = ScreenModel::canvas_height;
-  }
+  const auto [width, height] = picture_dimensions(picture_size_);
   // A pixel as the canvas takes it, from its red, green and blue (the
   // WebAssembly's memory is little-endian).
   const auto rgba = [](const Rgb& rgb) {
