@@ -191,6 +191,12 @@ var agromachPage = (function () {
     contrast: () => (contrastBox.checked ? 1 : 0),
     // Whether the canvas is as it came, opaque black, never painted.
     canvasBlank: () => !painted,
+    // The whole picture was painted anew (in one piece or in bands), in
+    // the size and palette the page had then: it takes in any change of
+    // them before it.
+    paintedWhole() {
+      repaintPending = false;
+    },
     pictureSize: () => averaged,
 
     startRun() {
@@ -278,9 +284,6 @@ var agromachPage = (function () {
         // pixel for pixel.
         canvas.classList.toggle('averaged', wholeWidth !== width);
       }
-      // The whole picture painted anew takes in any change of size or
-      // palette before it.
-      if (w === wholeWidth && h === wholeHeight) repaintPending = false;
       // Straight from the program's memory, which putImageData copies.
       const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
       context.putImageData(new ImageData(pixels, w, h), x, y);

@@ -30,6 +30,7 @@ EM_JS(void, page_start_run, (), { agromachPage.startRun(); });
 EM_JS(int, page_contrast, (), { return agromachPage.contrast(); });
 EM_JS(int, page_picture_size, (), { return agromachPage.pictureSize(); });
 EM_JS(int, page_canvas_blank, (), { return agromachPage.canvasBlank() ? 1 : 0; });
+EM_JS(void, page_painted_whole, (), { agromachPage.paintedWhole(); });
 EM_JS(void, page_paint,
       (const std::uint8_t* rgba, int x, int y, int width, int height, int whole_width,
        int whole_height),
@@ -199,18 +200,19 @@ std::pair<int, int> picture_dimensions(int size) {
 void WebPage::paint() {
   contrast_ = page_contrast() != 0 ? Contrast::high : Contrast::normal;
   picture_size_ = page_picture_size();
-  if (picture_dimensions(picture_size_).first == ScreenModel::canvas_width &&
-      page_canvas_blank() != 0) {
+  if (page_canvas_blank() != 0) {
     paint_on_blank();
   } else {
     paint(CellArea{});
   }
+  page_painted_whole();
 }
 
 void WebPage::paint_on_blank() {
   // Colour 0 is black in both palettes, as a canvas is before it is first
-  // painted: the bands of rows with pixels of any other colour are painted,
-  // each from its first such column to its last, and at least one cell.
+  // painted, and so is the averaged picture of black: the bands of rows with
+  // pixels of any other colour are painted, each from its first such column
+  // to its last, and at least one cell.
   static_assert(ega_palette[0] == Rgb{} && high_contrast_palette[0] == Rgb{});
   const auto lit = [this](int row, int col) {
     for (int dy = 0; dy < ScreenModel::cell_height; ++dy) {

@@ -86,8 +86,7 @@ class WebPage final : public Presentation {
  private:
   // All the shown pixels, in the palette and at the size the page has now.
   void paint();
-  // All the shown pixels on a canvas never painted, at its size: only what
-  // is not black.
+  // All the shown pixels on a canvas never painted: only what is not black.
   void paint_on_blank();
   // The shown pixels of the cells in `area`, in the palette and at the size
   // of the last whole paint.

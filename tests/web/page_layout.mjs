@@ -151,5 +151,15 @@ await main(async (opts) => {
     await page.emulate(KnownDevices['iPhone 13']);
     await check(page, 'iPhone 13');
   });
+  // A page opened below the canvas's size paints its first picture, the
+  // averaged one, on the blank canvas: only the rows that are not black.
+  const phone = {
+    userAgent: KnownDevices['iPhone SE'].userAgent,
+    viewport: { width: 375, height: 667, deviceScaleFactor: 1, isMobile: true, hasTouch: true },
+  };
+  await withPage(opts, async (page) => {
+    await page.waitForFunction(() => agromachPage.waits > 0);
+    await check(page, 'opened at 375 x 667');
+  }, undefined, phone);
   console.log('the page at every size: ok');
 });
