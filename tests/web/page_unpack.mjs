@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The page carries its WebAssembly packed: the browser's DecompressionStream
-// unpacks it, and a browser without one the inflate the page holds for it.
-// Either way the program starts from the disk, fetching nothing, and its
-// screens and graph are the scripted presentation's.
+// unpacks it, and a browser without one (nor the base64 decoder of newer
+// ones) the inflate the page holds for it as text, which no other browser
+// runs. Either way the program starts from the disk, fetching nothing, and
+// its screens and graph are the scripted presentation's.
 import { answers, fail, main, typeSession, withPage } from './page_session.mjs';
 
 const browsers = [
@@ -20,14 +21,17 @@ const browsers = [
       };
     },
     unpackings: 1,
+    inflate: false,
   },
   {
-    name: 'without a DecompressionStream',
+    name: 'without a DecompressionStream and Uint8Array.fromBase64',
     before: () => {
       delete window.DecompressionStream;
+      delete Uint8Array.fromBase64;
       window.unpackings = 0;
     },
     unpackings: 0,
+    inflate: true,
   },
 ];
 
@@ -42,6 +46,8 @@ await main(async (opts) => {
       if (made !== browser.unpackings) {
         fail(`${browser.name}: the page made ${made} DecompressionStreams, not ${browser.unpackings}`);
       }
+      const inflate = await page.evaluate(() => typeof window.pako !== 'undefined');
+      if (inflate !== browser.inflate) fail(`${browser.name}: the fallback inflate was ${inflate ? '' : 'not '}run`);
     }, undefined, null, browser.before);
     console.log(`plowcost's page ${browser.name}: ok`);
   }
